@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the calculator and opens it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build build --parallel "$(nproc)" --target calculator
+
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+    echo "Built build/src/calculator, but there is no display to open it on (DISPLAY is not set)." >&2
+    exit 1
+fi
+# Started from the repository's root, the window finds its icon in img/.
+exec build/src/calculator

@@ -1,0 +1,32 @@
+#ifndef CALCULATOR_H
+#define CALCULATOR_H
+
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+
+class Ui_MainWindow;
+
+// The calculator's window. The entry is the expression itself: every key either
+// edits its text or hands it to the evaluator, and the display shows it.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    MainWindow();
+    ~MainWindow() override;
+
+private slots:
+    void pushed_button();
+
+private:
+    void toggle_sign();
+    void refresh_display();
+
+    std::unique_ptr<Ui_MainWindow> ui;
+    QString screen;
+};
+
+#endif

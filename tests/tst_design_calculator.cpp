@@ -1,0 +1,264 @@
+#include "ui_design_calculator.h"
+
+#include <QDir>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+const char *const large_style = "font: 60pt \"Calibri\";\ncolor: rgb(255, 255, 255);";
+const char *const medium_style = "font: 30pt \"Calibri\";\ncolor: rgb(255, 255, 255);";
+const char *const message_style = "font: 15pt \"MS Shell Dlg 2\";\ncolor: rgb(255, 255, 255);";
+
+// The keys in the order the form creates them, which is also the Tab order.
+const QStringList keys_in_creation_order = {
+    "b5", "bplus", "bequal", "b8", "bdot", "b9", "bminus", "b1",
+    "bplus_minus", "b7", "b6", "b0", "b4", "b3", "b2", "bmultiplication",
+    "bround_bracket1", "bround_bracket2", "bdivision", "bbackspace", "bclear", "bpower", "bsqrt",
+    "bpercent",
+};
+
+struct Form
+{
+    Form() { ui.setupUi(&window); }
+
+    QPushButton *key(const QString &name) const
+    {
+        return window.findChild<QPushButton *>(name);
+    }
+
+    QMainWindow window;
+    Ui_MainWindow ui;
+};
+
+} // namespace
+
+class TestDesignCalculator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void window();
+    void window_style_sheet();
+    void display();
+    void keys_data();
+    void keys();
+    void keys_are_created_in_order();
+    void tab_walks_the_keys_in_creation_order();
+    void own_key_style_sheets();
+    void icon_from_the_working_directory();
+    void missing_icon_is_no_error();
+    void display_holds_its_widest_texts_data();
+    void display_holds_its_widest_texts();
+};
+
+void TestDesignCalculator::window()
+{
+    Form form;
+    QCOMPARE(form.window.objectName(), "MainWindow");
+    QCOMPARE(form.window.windowTitle(), QString::fromUtf8("Калькулятор"));
+    QCOMPARE(form.window.size(), QSize(342, 511));
+    QCOMPARE(form.window.minimumSize(), QSize(342, 511));
+    QCOMPARE(form.window.maximumSize(), QSize(342, 522));
+    QCOMPARE(form.window.sizePolicy(), QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred));
+    QCOMPARE(form.window.centralWidget(), form.ui.centralwidget);
+    QCOMPARE(form.ui.verticalLayoutWidget->parent(), form.ui.centralwidget);
+    QCOMPARE(form.ui.verticalLayoutWidget->geometry(), QRect(10, 10, 321, 492));
+    QCOMPARE(form.ui.verticalLayout->contentsMargins(), QMargins(0, 0, 0, 0));
+    QCOMPARE(form.ui.verticalLayout->sizeConstraint(), QLayout::SetDefaultConstraint);
+    QVERIFY(form.ui.centralwidget->styleSheet().isEmpty());
+    QVERIFY(form.window.findChildren<QMenuBar *>().isEmpty());
+    QVERIFY(form.window.findChildren<QStatusBar *>().isEmpty());
+    QVERIFY(form.window.findChildren<QToolBar *>().isEmpty());
+
+    // Resizing is held to a fixed width and a narrow band of heights.
+    form.window.show();
+    form.window.resize(500, 800);
+    QCOMPARE(form.window.size(), QSize(342, 522));
+    form.window.resize(100, 100);
+    QCOMPARE(form.window.size(), QSize(342, 511));
+}
+
+void TestDesignCalculator::window_style_sheet()
+{
+    Form form;
+    QCOMPARE(form.window.styleSheet(),
+             "QMainWindow\n{\n\tbackground-color:#5E932A;\n}\n\n\nQPushButton\n{\n\tbackground-color: "
+             "rgb(255, 255, 255);\n\tpadding: 15px;\n\tfont: 15pt \"MS Shell Dlg "
+             "2\";\n}\n\nQPushButton:hover\n{\t\n\tbackground-color: #F39C12;\n\tcolor: rgb(255, "
+             "255, 255);\n}\n\nQPushButton:selected\n{\n\toutline: "
+             "none;\n}\n\nQPushButton:active\n{\n\toutline: none;\n}");
+}
+
+void TestDesignCalculator::display()
+{
+    Form form;
+    QLabel *label = form.ui.screen;
+    QCOMPARE(label->objectName(), "screen");
+    QCOMPARE(label->parent(), form.ui.verticalLayoutWidget);
+    QCOMPARE(form.ui.verticalLayout->itemAt(0)->widget(), label);
+    QCOMPARE(form.ui.verticalLayout->itemAt(1)->layout(), form.ui.gridLayout);
+    QCOMPARE(label->text(), "0");
+    QCOMPARE(label->styleSheet(), large_style);
+    QCOMPARE(label->alignment(), Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
+    QCOMPARE(label->maximumSize(), QSize(16777215, 242));
+
+    form.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form.window));
+    QVERIFY(label->height() <= 242);
+}
+
+void TestDesignCalculator::keys_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+
+    QTest::newRow("bpower") << QStringLiteral(u"x\u00B2") << 0 << 0;
+    QTest::newRow("bsqrt") << QStringLiteral(u"\u00B2\u221Ax") << 0 << 1;
+    QTest::newRow("bclear") << QStringLiteral(u"\u0043") << 0 << 2;
+    QTest::newRow("bbackspace") << QStringLiteral(u"\u232B") << 0 << 3;
+    QTest::newRow("bround_bracket1") << "(" << 1 << 0;
+    QTest::newRow("bround_bracket2") << ")" << 1 << 1;
+    QTest::newRow("bpercent") << "%" << 1 << 2;
+    QTest::newRow("bdivision") << QStringLiteral(u"\u00F7") << 1 << 3;
+    QTest::newRow("b1") << "1" << 2 << 0;
+    QTest::newRow("b2") << "2" << 2 << 1;
+    QTest::newRow("b3") << "3" << 2 << 2;
+    QTest::newRow("bmultiplication") << QStringLiteral(u"\u00D7") << 2 << 3;
+    QTest::newRow("b4") << "4" << 3 << 0;
+    QTest::newRow("b5") << "5" << 3 << 1;
+    QTest::newRow("b6") << "6" << 3 << 2;
+    QTest::newRow("bminus") << QStringLiteral(u"\u002D") << 3 << 3;
+    QTest::newRow("b7") << "7" << 5 << 0;
+    QTest::newRow("b8") << "8" << 5 << 1;
+    QTest::newRow("b9") << "9" << 5 << 2;
+    QTest::newRow("bplus") << "+" << 5 << 3;
+    QTest::newRow("bplus_minus") << QStringLiteral(u"\u207A/\u208B") << 6 << 0;
+    QTest::newRow("b0") << "0" << 6 << 1;
+    QTest::newRow("bdot") << "." << 6 << 2;
+    QTest::newRow("bequal") << "=" << 6 << 3;
+}
+
+void TestDesignCalculator::keys()
+{
+    QFETCH(QString, caption);
+    QFETCH(int, row);
+    QFETCH(int, column);
+
+    Form form;
+    QPushButton *key = form.key(QTest::currentDataTag());
+    QVERIFY(key);
+    QCOMPARE(key->text(), caption);
+    QCOMPARE(key->parent(), form.ui.verticalLayoutWidget);
+    QVERIFY(key->shortcut().isEmpty());
+
+    const int index = form.ui.gridLayout->indexOf(key);
+    QVERIFY(index >= 0);
+    int cell_row, cell_column, row_span, column_span;
+    form.ui.gridLayout->getItemPosition(index, &cell_row, &cell_column, &row_span, &column_span);
+    QCOMPARE(QList<int>({ cell_row, cell_column, row_span, column_span }),
+             QList<int>({ row, column, 1, 1 }));
+}
+
+void TestDesignCalculator::keys_are_created_in_order()
+{
+    Form form;
+    QStringList created;
+    for (QObject *child : form.ui.verticalLayoutWidget->children()) {
+        if (qobject_cast<QPushButton *>(child))
+            created << child->objectName();
+    }
+    QCOMPARE(created, keys_in_creation_order);
+}
+
+void TestDesignCalculator::tab_walks_the_keys_in_creation_order()
+{
+    Form form;
+    form.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    form.key(keys_in_creation_order.first())->setFocus();
+
+    QStringList visited;
+    for (qsizetype i = 0; i < keys_in_creation_order.size(); ++i) {
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(visited, keys_in_creation_order);
+    QCOMPARE(QApplication::focusWidget()->objectName(), keys_in_creation_order.first());
+}
+
+void TestDesignCalculator::own_key_style_sheets()
+{
+    Form form;
+    for (const QString &name : keys_in_creation_order) {
+        const QString expected = name == "bbackspace" ? "padding: 11px;" : "";
+        QCOMPARE(form.key(name)->styleSheet(), expected);
+    }
+}
+
+void TestDesignCalculator::icon_from_the_working_directory()
+{
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(SOURCE_DIR);
+    Form form;
+    QDir::setCurrent(previous);
+
+    QCOMPARE(form.window.windowIcon().availableSizes(),
+             QList<QSize>({ { 16, 16 }, { 32, 32 }, { 48, 48 }, { 256, 256 } }));
+}
+
+void TestDesignCalculator::missing_icon_is_no_error()
+{
+    const QString previous = QDir::currentPath();
+    QTemporaryDir empty;
+    QDir::setCurrent(empty.path());
+    Form form;
+    QDir::setCurrent(previous);
+
+    QVERIFY(form.window.windowIcon().availableSizes().isEmpty());
+}
+
+// The designed sizes fill the display to its edge with the fonts that the set-up
+// installs; a missing font is substituted by a wider one and cuts digits off.
+void TestDesignCalculator::display_holds_its_widest_texts_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("large") << large_style << QString(8, u'8');
+    QTest::newRow("medium") << medium_style << QString(16, u'8');
+    QTest::newRow("message") << message_style << QString::fromUtf8("Деление на ноль невозможно");
+}
+
+void TestDesignCalculator::display_holds_its_widest_texts()
+{
+    QFETCH(QString, style);
+    QFETCH(QString, text);
+
+    Form form;
+    form.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form.window));
+    QLabel *label = form.ui.screen;
+    label->setStyleSheet(style);
+    label->ensurePolished();
+
+    const int ink = QFontMetrics(label->font()).tightBoundingRect(text).width();
+    const int overflow = ink - label->contentsRect().width();
+    QVERIFY2(overflow <= 3,
+             qPrintable(QString("%1 px of ink in %2 px (font %3)")
+                                .arg(ink)
+                                .arg(label->contentsRect().width())
+                                .arg(QFontInfo(label->font()).family())));
+}
+
+QTEST_MAIN(TestDesignCalculator)
+#include "tst_design_calculator.moc"
