@@ -3,7 +3,7 @@
 # "test" also those that its tests need. Runs apt-get only for what is missing.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config qt6-base-dev libgmp-dev libmpfr-dev
+packages=(cmake g++ make pkg-config qt6-base-dev libgmp-dev
           fonts-crosextra-carlito fonts-dejavu-core)
 if [[ "${1:-}" == test ]]; then
     packages+=(clang libclang-rt-14-dev dpkg-dev file)

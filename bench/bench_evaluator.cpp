@@ -1,0 +1,120 @@
+// The cost of one press of "=": evaluate, text form, trimmed, fitted to the display's
+// 16 characters. Typical entries, then the heaviest entries of at most 16 characters.
+
+#include "evaluator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr std::size_t display_width = 16;
+
+const char* const typical_entries[] = {
+        "2*3+4",   "0.1+0.2",  "2/3",           "12345678*9", "2**64",
+        "(5+3)*2", "sqrt(16)", "50*(1+50/100)", "-3**2",      "1.2676506002282294e+30",
+        "7//-2",   "1e+16",    "2**-1",         "100-25*3",   "3.14159*2.5**2",
+};
+
+// Worst cases for time or memory: powers near the size bound, big products and
+// quotients, and results refused before they are computed.
+const char* const heavy_entries[] = {
+        "9**999999",        "10**999999",    "3**2140000",      "2**3399999-1",    "(9**99999)**10",
+        "7**1206000//3",    "(-7)**1206001", "9**9**6*9**9**6", "(2**1699999)**2", "9**999999//7**9",
+        "9**9**6//9**9**5", "9**999999/7",   "9**999999*1.0",   "9**9**9",         "99**99**99",
+};
+
+// GMP's memory, followed through its allocation functions: the peak of one press.
+struct Allocations {
+    std::size_t current = 0;
+    std::size_t peak = 0;
+} allocations;
+
+void grew(std::size_t size)
+{
+    allocations.current += size;
+    allocations.peak = std::max(allocations.peak, allocations.current);
+}
+
+void* allocate(std::size_t size)
+{
+    grew(size);
+    return std::malloc(size);
+}
+
+void* reallocate(void* block, std::size_t old_size, std::size_t new_size)
+{
+    allocations.current -= old_size;
+    grew(new_size);
+    return std::realloc(block, new_size);
+}
+
+void release(void* block, std::size_t size)
+{
+    allocations.current -= size;
+    std::free(block);
+}
+
+std::string shown(const char* entry)
+{
+    const evaluator::Outcome outcome = evaluator::evaluate(entry);
+    const auto* value = std::get_if<evaluator::Number>(&outcome);
+    if (value == nullptr)
+        return "!";
+    return evaluator::fitted(*value, evaluator::trim_trailing_zero(evaluator::text_form(*value)),
+                             display_width);
+}
+
+// As the window shows a result: a huge integer's digits are never all spelled out.
+std::string displayed(const char* entry)
+{
+    const evaluator::Outcome outcome = evaluator::evaluate(entry);
+    const auto* value = std::get_if<evaluator::Number>(&outcome);
+    if (value == nullptr)
+        return "!";
+    return evaluator::fitted_text(*value, display_width, evaluator::TrailingZero::trim);
+}
+
+template <std::string (*press)(const char*)>
+void presses(benchmark::State& state, const char* entry)
+{
+    allocations.peak = allocations.current;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(press(entry));
+    state.counters["gmp_peak_MB"] = static_cast<double>(allocations.peak - allocations.current) / 1e6;
+}
+
+void all_typical_entries(benchmark::State& state)
+{
+    for (auto _ : state) {
+        for (const char* entry : typical_entries)
+            benchmark::DoNotOptimize(shown(entry));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(std::size(typical_entries)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    mp_set_memory_functions(allocate, reallocate, release);
+    benchmark::RegisterBenchmark("typical", all_typical_entries);
+    for (const char* entry : typical_entries)
+        benchmark::RegisterBenchmark(("typical/" + std::string(entry)).c_str(), presses<shown>, entry);
+    for (const char* entry : heavy_entries) {
+        benchmark::RegisterBenchmark(("heavy/" + std::string(entry)).c_str(), presses<shown>, entry)
+                ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("heavy_displayed/" + std::string(entry)).c_str(), presses<displayed>,
+                                     entry)
+                ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Measures the evaluator in a Release build: single presses with Google Benchmark,
+# the evaluate tool streaming 100,000 typical lines, and the peak memory of each
+# heavy entry answered by the tool in a process of its own. Arguments go to the
+# benchmark, e.g. --benchmark_filter=typical.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build-bench
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCALCULATOR_BENCHMARK=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target bench_evaluator evaluate
+benchmark=$build/bench/bench_evaluator
+evaluate=$build/src/evaluate
+
+"$benchmark" "$@"
+
+# The entries come from the benchmark's own list.
+entries_of() { "$benchmark" --benchmark_list_tests | sed -n "s|^$1/||p"; }
+
+lines=$(mktemp)
+trap 'rm -f "$lines"' EXIT
+entries_of typical | awk '{ entry[n++] = $0 } END { for (i = 0; i < 100000; ++i) print entry[i % n] }' >"$lines"
+echo
+echo "evaluate, 100000 typical lines:"
+/usr/bin/time -f "  %e s, peak %M KB" "$evaluate" <"$lines" >/dev/null
+
+echo
+echo "evaluate, one heavy line per process (seconds, peak memory, answer cut to 40 characters):"
+while IFS= read -r entry; do
+    answer=$( { /usr/bin/time -f "%e s, peak %M KB" "$evaluate" <<<"$entry" | cut -c1-40; } 2>&1 | tr '\n' ' ')
+    printf '  %-18s %s\n' "$entry" "$answer"
+done < <(entries_of heavy)

@@ -1,0 +1,93 @@
+// Drives the evaluator with arbitrary bytes and checks what must hold for every text.
+
+#include "evaluator.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using evaluator::Failure;
+using evaluator::Number;
+using evaluator::Outcome;
+
+void require(bool holds, const char* property, std::string_view text)
+{
+    if (holds)
+        return;
+    std::fprintf(stderr, "%s does not hold for \"%.*s\"\n", property, static_cast<int>(text.size()),
+                 text.data());
+    std::abort();
+}
+
+bool identical(const Number& a, const Number& b)
+{
+    if (a.index() != b.index())
+        return false;
+    if (const auto* real = std::get_if<double>(&a))
+        return std::memcmp(real, &std::get<double>(b), sizeof *real) == 0;
+    return std::get<mpz_class>(a) == std::get<mpz_class>(b);
+}
+
+bool finite(const Number& value)
+{
+    const auto* real = std::get_if<double>(&value);
+    return !real || std::isfinite(*real);
+}
+
+// How far exponent notation with these digits may stray from the value: half a unit of
+// its last digit is at most this, plus the rounding of the text to binary64.
+bool close(double value, double read, const std::string& exponent_notation)
+{
+    const std::size_t digits = exponent_notation.find('e') - std::strspn(exponent_notation.c_str(), "-") -
+                               (exponent_notation.find('.') == std::string::npos ? 0 : 1);
+    const double tolerance = std::fabs(value) * std::pow(10.0, 1 - static_cast<double>(digits));
+    return std::fabs(read - value) <= tolerance + DBL_TRUE_MIN;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const Outcome outcome = evaluator::evaluate(text);
+    if (const auto* failure = std::get_if<Failure>(&outcome)) {
+        require(*failure == Failure::division_by_zero || *failure == Failure::malformed ||
+                        *failure == Failure::other,
+                "a known failure", text);
+        return 0;
+    }
+    const Number& value = std::get<Number>(outcome);
+    const std::string form = evaluator::text_form(value);
+    if (finite(value)) {
+        const Outcome back = evaluator::evaluate(form);
+        const auto* back_value = std::get_if<Number>(&back);
+        require(back_value && identical(*back_value, value), "text form reads back", text);
+    }
+
+    const std::string trimmed = evaluator::trim_trailing_zero(form);
+    const std::string fitted = evaluator::fitted(value, trimmed, 16);
+    require(fitted.size() <= 16 || !finite(value), "fitted to 16 characters", text);
+    require(fitted == evaluator::fitted_text(value, 16, evaluator::TrailingZero::trim), "fitted_text agrees",
+            text);
+    const bool cut = trimmed.compare(0, fitted.size(), fitted) == 0;
+    if (!cut && finite(value)) {
+        require(fitted.find('e') != std::string::npos, "exponent notation when not cut", text);
+        const double real = std::holds_alternative<double>(value) ? std::get<double>(value)
+                                                                  : std::get<mpz_class>(value).get_d();
+        const Outcome read = evaluator::evaluate(fitted);
+        const auto* read_value = std::get_if<Number>(&read);
+        require(read_value && std::holds_alternative<double>(*read_value),
+                "exponent notation reads as a real", text);
+        if (std::isfinite(real))
+            require(close(real, std::get<double>(*read_value), fitted),
+                    "exponent notation close to the value", text);
+    }
+    return 0;
+}

@@ -1,0 +1,65 @@
+#ifndef EVALUATOR_H
+#define EVALUATOR_H
+
+#include <gmpxx.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace evaluator {
+
+// An integer is exact and unbounded (up to max_integer_bits); a real is IEEE 754 binary64.
+using Number = std::variant<mpz_class, double>;
+
+enum class Failure {
+    division_by_zero,
+    malformed,
+    other,
+};
+
+// Exactly one of a number and a failure.
+using Outcome = std::variant<Number, Failure>;
+
+// Integer results larger than this are refused (an other failure) before they are
+// computed; it leaves room for every integer of 1,000,000 decimal digits.
+inline constexpr std::size_t max_integer_bits = 3'400'000;
+
+// Parentheses, prefix signs and powers nested deeper than this are an other failure,
+// so that no text can exhaust the stack.
+inline constexpr std::size_t max_nesting_depth = 500;
+
+// Reads and computes an expression; never throws. The whole text is read before anything
+// is computed, so a malformed text is malformed whatever its computation would meet; then
+// the first failure met computing left to right is the outcome. Reading stops at the first
+// problem: a text nested too deep is an other failure unless it is malformed before that.
+Outcome evaluate(std::string_view expression);
+
+// The value as text: decimal digits for an integer; for a real, its shortest
+// round-trip digits in fixed notation for decimal exponents -4..15 and in
+// exponent notation otherwise; inf, -inf, nan; negative zero is -0.0.
+std::string text_form(const Number& value);
+
+// Removes a final ".0", so that an integral real reads like an integer.
+std::string trim_trailing_zero(std::string text);
+
+// The text of `value` that fits `width` characters: `text` itself when short enough
+// (text must be the value's text form, perhaps trimmed); a fixed-notation text whose
+// point falls within the first width + 1 characters is cut to `width`; anything else
+// goes to exponent notation with as many significant digits as fit, rounded to
+// nearest (ties to even) from the exact value.
+std::string fitted(const Number& value, const std::string& text, std::size_t width);
+
+enum class TrailingZero {
+    keep,
+    trim,
+};
+
+// fitted() of the value's text form, with its final ".0" kept or trimmed. A huge integer
+// that cannot fit is never spelled out in full, so that fitting it stays fast.
+std::string fitted_text(const Number& value, std::size_t width, TrailingZero zero);
+
+}  // namespace evaluator
+
+#endif

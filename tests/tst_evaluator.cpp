@@ -1,0 +1,660 @@
+#include "evaluator.h"
+
+#include <QMetaEnum>
+#include <QTest>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+
+using evaluator::Failure;
+using evaluator::Number;
+using evaluator::Outcome;
+
+class TestEvaluator : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Kind { integer, real, division_by_zero, malformed, other };
+    Q_ENUM(Kind)
+
+private slots:
+    void precedence_data();
+    void precedence();
+    void literals_data();
+    void literals();
+    void malformed_text_data();
+    void malformed_text();
+    void names_and_calls_data();
+    void names_and_calls();
+    void integer_arithmetic_data();
+    void integer_arithmetic();
+    void real_arithmetic_data();
+    void real_arithmetic();
+    void rounding_to_real_data();
+    void rounding_to_real();
+    void powers_data();
+    void powers();
+    void nesting_data();
+    void nesting();
+    void integer_size_bound_data();
+    void integer_size_bound();
+    void real_text_form_data();
+    void real_text_form();
+    void text_form_reads_back();
+    void trim_trailing_zero_data();
+    void trim_trailing_zero();
+    void fitted_data();
+    void fitted();
+    void fitted_text_data();
+    void fitted_text();
+
+private:
+    void add_outcome_columns();
+    void check_outcome();
+};
+
+namespace {
+
+using Kind = TestEvaluator::Kind;
+
+Kind kind_of(const Outcome& outcome)
+{
+    if (const auto* failure = std::get_if<Failure>(&outcome)) {
+        switch (*failure) {
+        case Failure::division_by_zero:
+            return Kind::division_by_zero;
+        case Failure::malformed:
+            return Kind::malformed;
+        case Failure::other:
+            return Kind::other;
+        }
+    }
+    return std::holds_alternative<mpz_class>(std::get<Number>(outcome)) ? Kind::integer : Kind::real;
+}
+
+QString described(Kind kind, const QString& text)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<Kind>().valueToKey(static_cast<int>(kind))) + u' ' + text;
+}
+
+// The kind and the text form tell every value apart: the text form of a real has
+// its shortest round-trip digits, and -0.0 differs from 0.0.
+QString described(const Outcome& outcome)
+{
+    const auto* value = std::get_if<Number>(&outcome);
+    return described(kind_of(outcome),
+                     value ? QString::fromStdString(evaluator::text_form(*value)) : QString());
+}
+
+Number value_of(const char* expression)
+{
+    const Outcome outcome = evaluator::evaluate(expression);
+    if (!std::holds_alternative<Number>(outcome))
+        qFatal("no value for %s", expression);
+    return std::get<Number>(outcome);
+}
+
+QByteArray repeated(const char* piece, int count)
+{
+    return QByteArray(piece).repeated(count);
+}
+
+void row(const char* name, const QByteArray& expression, Kind kind, const QString& text = {})
+{
+    QTest::newRow(name) << expression << kind << text;
+}
+
+}  // namespace
+
+void TestEvaluator::add_outcome_columns()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("text");
+}
+
+void TestEvaluator::check_outcome()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(Kind, kind);
+    QFETCH(QString, text);
+    const Outcome outcome = evaluator::evaluate(std::string_view(expression.constData(), expression.size()));
+    QCOMPARE(described(outcome), described(kind, text));
+}
+
+void TestEvaluator::precedence_data()
+{
+    add_outcome_columns();
+    row("product before sum", "2*3+4", Kind::integer, "10");
+    row("parentheses first", "(5+3)*2", Kind::integer, "16");
+    row("sums left to right", "10-4-3", Kind::integer, "3");
+    row("quotients left to right", "100/10/4", Kind::real, "2.5");
+    row("floor quotient then product", "7//2*2", Kind::integer, "6");
+    row("power before prefix minus", "-3**2", Kind::integer, "-9");
+    row("power before sum", "5+3**2", Kind::integer, "14");
+    row("powers right to left", "2**3**2", Kind::integer, "512");
+    row("signed exponent", "2**-1", Kind::real, "0.5");
+    row("signs on both sides of a power", "-2**-2", Kind::real, "-0.25");
+    row("signed exponent holds its power", "2**-2**2", Kind::real, "0.0625");
+    row("parenthesized negative base", "(-2)**2", Kind::integer, "4");
+    row("stacked signs", "--5", Kind::integer, "5");
+    row("plus then minus", "+-5", Kind::integer, "-5");
+    row("minus after an operator", "2*-3", Kind::integer, "-6");
+    row("three minus signs", "2---3", Kind::integer, "-1");
+    row("call before power", "2**sqrt(4)", Kind::real, "4.0");
+    row("call before prefix minus", "-sqrt(4)", Kind::real, "-2.0");
+    row("call result in a sum", "sqrt(4)+1", Kind::real, "3.0");
+}
+
+void TestEvaluator::precedence()
+{
+    check_outcome();
+}
+
+void TestEvaluator::literals_data()
+{
+    add_outcome_columns();
+    row("integer", "42", Kind::integer, "42");
+    row("zeros only", "00", Kind::integer, "0");
+    row("integer beyond 64 bits", "123456789012345678901234567890", Kind::integer,
+        "123456789012345678901234567890");
+    row("trailing point", "5.", Kind::real, "5.0");
+    row("leading point", ".5", Kind::real, "0.5");
+    row("point inside", "5.25", Kind::real, "5.25");
+    row("leading zero of a real", "05.5", Kind::real, "5.5");
+    row("exponent without point", "2e3", Kind::real, "2000.0");
+    row("zero with exponent", "0e5", Kind::real, "0.0");
+    row("negative exponent", "1e-05", Kind::real, "1e-05");
+    row("signed positive exponent", "1.5e+16", Kind::real, "1.5e+16");
+    row("point then exponent", "5.e1", Kind::real, "50.0");
+    row("decimal not exact in binary", "0.1", Kind::real, "0.1");
+    row("thousands of digits", "0." + repeated("3", 3000), Kind::real, "0.3333333333333333");
+    row("too large for binary64", "1e400", Kind::real, "inf");
+    row("too small for binary64", "1e-400", Kind::real, "0.0");
+    row("exponent of twenty digits", "1e99999999999999999999", Kind::real, "inf");
+    row("negative exponent of twenty digits", "1e-99999999999999999999", Kind::real, "0.0");
+    row("many leading zeros, huge exponent", "0." + repeated("0", 400) + "1e99999999999999999999", Kind::real,
+        "inf");
+    row("zero with a huge exponent", "0e99999999999999999999", Kind::real, "0.0");
+    row("just above half the least subnormal", "2.4703282292062328e-324", Kind::real, "5e-324");
+    row("just below half the least subnormal", "2.4703282292062327e-324", Kind::real, "0.0");
+    row("largest finite", "1.7976931348623157e308", Kind::real, "1.7976931348623157e+308");
+    row("integer of a thousand digits", "1" + repeated("0", 1000), Kind::integer,
+        QString("1") + QString(1000, u'0'));
+    row("many zeros", repeated("0", 5000), Kind::integer, "0");
+}
+
+void TestEvaluator::literals()
+{
+    check_outcome();
+}
+
+void TestEvaluator::malformed_text_data()
+{
+    add_outcome_columns();
+    row("empty", "", Kind::malformed);
+    row("space only", " ", Kind::malformed);
+    row("spaces around an operator", "2 + 3", Kind::malformed);
+    row("tab in front", "\t1", Kind::malformed);
+    row("carriage return at the end", "2\r", Kind::malformed);
+    row("missing right operand", "5+", Kind::malformed);
+    row("missing left operand", "*5", Kind::malformed);
+    row("two operators", "2*/3", Kind::malformed);
+    row("three stars", "2***3", Kind::malformed);
+    row("three slashes", "2///3", Kind::malformed);
+    row("power without exponent", "2**", Kind::malformed);
+    row("lone sign", "-", Kind::malformed);
+    row("unclosed parenthesis", "(5", Kind::malformed);
+    row("unopened parenthesis", "5)", Kind::malformed);
+    row("empty parentheses", "()", Kind::malformed);
+    row("empty parentheses in a sum", "1+()", Kind::malformed);
+    row("operand after a parenthesis", "(2)3", Kind::malformed);
+    row("operand after a call", "2()3", Kind::malformed);
+    row("name after a number", "2sqrt", Kind::malformed);
+    row("number after a name", "sqrt 2", Kind::malformed);
+    row("lone point", ".", Kind::malformed);
+    row("point and exponent only", ".e5", Kind::malformed);
+    row("two points", "1.2.3", Kind::malformed);
+    row("exponent without digits", "1.5e+", Kind::malformed);
+    row("exponent mark alone", "1e", Kind::malformed);
+    row("capital exponent mark", "2E3", Kind::malformed);
+    row("leading zero", "05", Kind::malformed);
+    row("leading zeros", "007", Kind::malformed);
+    row("comma", "sqrt(1,2)", Kind::malformed);
+    row("multiplication sign", "2\u00d73", Kind::malformed);
+    row("division sign", "6\u00f73", Kind::malformed);
+    row("bytes that are not UTF-8", "2+\xff\xfe", Kind::malformed);
+    row("null byte",
+        QByteArray("1\0"
+                   "2",
+                   3),
+        Kind::malformed);
+    row("wins over an unknown name", "abc+", Kind::malformed);
+    row("wins over a zero divisor", "1/0+", Kind::malformed);
+    row("wins over a huge literal", repeated("9", 2000000) + "+", Kind::malformed);
+}
+
+void TestEvaluator::malformed_text()
+{
+    check_outcome();
+}
+
+void TestEvaluator::names_and_calls_data()
+{
+    add_outcome_columns();
+    row("square root", "sqrt(16)", Kind::real, "4.0");
+    row("square root of a sum", "sqrt(9+16)", Kind::real, "5.0");
+    row("square root of a large integer", "sqrt(2**64)", Kind::real, "4294967296.0");
+    row("square root of negative zero", "sqrt(-0.0)", Kind::real, "-0.0");
+    row("nested square roots", "sqrt(sqrt(16))", Kind::real, "2.0");
+    row("square root of a negative", "sqrt(-1)", Kind::other);
+    row("square root of nothing", "sqrt()", Kind::other);
+    row("bare name of the function", "sqrt", Kind::other);
+    row("parenthesized function", "(sqrt)(4)", Kind::other);
+    row("unknown name", "abc", Kind::other);
+    row("unknown name in a sum", "abc+1", Kind::other);
+    row("names are case sensitive", "SQRT(4)", Kind::other);
+    row("name with digits", "sqrt2", Kind::other);
+    row("name with underscore", "_x1", Kind::other);
+    row("calling a number", "2(3)", Kind::other);
+    row("calling a number with no argument", "2()", Kind::other);
+    row("call binds tighter than product", "2*3(4)", Kind::other);
+    row("calling a parenthesis", "(2)(3)", Kind::other);
+    row("calling a call", "sqrt(4)(2)", Kind::other);
+    row("callee fails before its argument", "2(1/0)", Kind::other);
+    row("callee computed first", "(1/0)(2)", Kind::division_by_zero);
+    row("argument failure", "sqrt(1/0)", Kind::division_by_zero);
+    row("first failure wins", "1/0+abc", Kind::division_by_zero);
+    row("first failure wins, other order", "abc+1/0", Kind::other);
+}
+
+void TestEvaluator::names_and_calls()
+{
+    check_outcome();
+}
+
+void TestEvaluator::integer_arithmetic_data()
+{
+    add_outcome_columns();
+    row("sum", "2+3", Kind::integer, "5");
+    row("negative difference", "3-5", Kind::integer, "-2");
+    row("product beyond 64 bits", "12345678901*98765432109", Kind::integer, "1219326311336229232209");
+    row("power of two", "2**64", Kind::integer, "18446744073709551616");
+    row("floor quotient", "7//2", Kind::integer, "3");
+    row("floor quotient rounds down", "-7//2", Kind::integer, "-4");
+    row("floor quotient, negative divisor", "7//-2", Kind::integer, "-4");
+    row("floor quotient, both negative", "-7//-2", Kind::integer, "3");
+    row("floor quotient of large integers", "10**30//(10**15+1)", Kind::integer, "999999999999999");
+    row("floor quotient by zero", "5//0", Kind::division_by_zero);
+    row("quotient is real", "6/3", Kind::real, "2.0");
+    row("quotient by zero", "1/0", Kind::division_by_zero);
+    row("zero by zero", "0/0", Kind::division_by_zero);
+    row("negative zero integer", "-0", Kind::integer, "0");
+}
+
+void TestEvaluator::integer_arithmetic()
+{
+    check_outcome();
+}
+
+void TestEvaluator::real_arithmetic_data()
+{
+    add_outcome_columns();
+    row("sum", "0.1+0.2", Kind::real, "0.30000000000000004");
+    row("integer and real", "1+0.5", Kind::real, "1.5");
+    row("product overflows to infinity", "1e308*10", Kind::real, "inf");
+    row("negative overflow", "-1e308*10", Kind::real, "-inf");
+    row("infinity minus infinity", "1e400-1e400", Kind::real, "nan");
+    row("negative not a number has no sign", "-(1e400*0)", Kind::real, "nan");
+    row("negative zero", "-0.0", Kind::real, "-0.0");
+    row("negative zero times positive", "-0.0*5", Kind::real, "-0.0");
+    row("quotient", "2/3", Kind::real, "0.6666666666666666");
+    row("quotient overflows", "1e308/1e-308", Kind::real, "inf");
+    row("quotient by real zero", "1/0.0", Kind::division_by_zero);
+    row("quotient by negative zero", "1/-0.0", Kind::division_by_zero);
+    row("real zero by zero", "0.0/0.0", Kind::division_by_zero);
+    row("zero divisor before conversion", "10**400/0.0", Kind::division_by_zero);
+    row("floor quotient", "7.5//2", Kind::real, "3.0");
+    row("negative floor quotient", "-7.5//2", Kind::real, "-4.0");
+    // 0.1 is slightly above a tenth: the exact quotient is just below 10.
+    row("floor of the exact quotient", "1//0.1", Kind::real, "9.0");
+    row("negative floor of the exact quotient", "-1//0.1", Kind::real, "-10.0");
+    row("floor quotient beyond binary64", "1e308//1e-308", Kind::real, "inf");
+    // The quotient rounds up to an integer that its exact value stays below.
+    row("floor of the exact quotient, large", "5.465805041968325e+16//139", Kind::real, "393223384314267.0");
+    // Beyond 2^53 the floor is rounded to binary64 again, apart from the quotient.
+    row("floor quotient rounded to binary64", "1.965132039856665e+18//63", Kind::real,
+        "3.1192572061216904e+16");
+    row("floor quotient of negative zero", "-0.0//5", Kind::real, "-0.0");
+    row("floor quotient of zero by negative", "0.0//-5", Kind::real, "-0.0");
+    row("floor quotient of infinity", "1e400//2", Kind::real, "inf");
+    row("floor quotient by infinity", "2//1e400", Kind::real, "0.0");
+    row("floor quotient by real zero", "5//0.0", Kind::division_by_zero);
+    row("integer too large to mix", "10**400*1.0", Kind::other);
+    row("square root of an integer too large", "sqrt(10**400)", Kind::other);
+}
+
+void TestEvaluator::real_arithmetic()
+{
+    check_outcome();
+}
+
+void TestEvaluator::rounding_to_real_data()
+{
+    add_outcome_columns();
+    row("mixing ties to even, down", "(2**53+1)*1.0", Kind::real, "9007199254740992.0");
+    row("mixing ties to even, up", "(2**53+3)*1.0", Kind::real, "9007199254740996.0");
+    row("mixing above the tie", "(2**54+3)/2", Kind::real, "9007199254740994.0");
+    row("mixing rounds up to overflow", "(2**1024-2**970)*1.0", Kind::other);
+    row("mixing largest finite", "(2**1024-2**971)*1.0", Kind::real, "1.7976931348623157e+308");
+    row("mixing just below the tie", "(2**1024-2**970-1)*1.0", Kind::real, "1.7976931348623157e+308");
+    row("third", "1/3", Kind::real, "0.3333333333333333");
+    row("operands beyond binary64", "(10**400+1)/(3*10**399)", Kind::real, "3.3333333333333335");
+    row("quotient beyond binary64", "10**400/7", Kind::other);
+    row("quotient rounds up to overflow", "(2**1024-2**970)/1", Kind::other);
+    row("negative zero quotient of integers", "-1/10**400", Kind::real, "-0.0");
+    row("zero numerator", "0/-5", Kind::real, "0.0");
+    row("least subnormal", "1/2**1074", Kind::real, "5e-324");
+    row("half the least subnormal ties to zero", "1/2**1075", Kind::real, "0.0");
+    row("above half the least subnormal", "(2**100+1)/2**1175", Kind::real, "5e-324");
+    row("subnormal tie to even, up", "3/2**1075", Kind::real, "1e-323");
+    row("subnormal tie to even, down", "5/2**1075", Kind::real, "1e-323");
+    row("subnormal rounds up", "3/2**1076", Kind::real, "5e-324");
+    row("least normal", "1/2**1022", Kind::real, "2.2250738585072014e-308");
+}
+
+void TestEvaluator::rounding_to_real()
+{
+    check_outcome();
+}
+
+void TestEvaluator::powers_data()
+{
+    add_outcome_columns();
+    row("zero to the zero", "0**0", Kind::integer, "1");
+    row("exact large power", "3**40", Kind::integer, "12157665459056928801");
+    row("negative base, odd exponent", "(-2)**3", Kind::integer, "-8");
+    row("third as a power", "3**-1", Kind::real, "0.3333333333333333");
+    row("negative base to a negative exponent", "(-3)**-3", Kind::real, "-0.037037037037037035");
+    row("least subnormal as a power", "2**-1074", Kind::real, "5e-324");
+    row("underflow of a negative power", "2**-1075", Kind::real, "0.0");
+    row("huge negative exponent", "2**-(10**100)", Kind::real, "0.0");
+    row("huge negative exponent, negative base", "(-2)**-(10**100+1)", Kind::real, "-0.0");
+    row("one to a huge exponent", "1**(10**100)", Kind::integer, "1");
+    row("minus one to a huge odd exponent", "(-1)**(10**100+1)", Kind::integer, "-1");
+    row("minus one to a negative exponent", "(-1)**-3", Kind::real, "-1.0");
+    row("zero to a huge exponent", "0**(10**100)", Kind::integer, "0");
+    row("zero to a negative exponent", "0**-1", Kind::division_by_zero);
+    row("real zero to a negative exponent", "0.0**-1", Kind::division_by_zero);
+    row("zero to a negative real exponent", "0**-0.5", Kind::division_by_zero);
+    row("tower too large", "9**9**9", Kind::other);
+    row("exponent too large", "99**99**99", Kind::other);
+    row("exponent beyond 64 bits", "2**(2**64)", Kind::other);
+    row("real power", "2**0.5", Kind::real, "1.4142135623730951");
+    row("real base", "10.0**-1", Kind::real, "0.1");
+    row("real zero to the zero", "0.0**0", Kind::real, "1.0");
+    row("negative real base, integral exponent", "(-8)**3.0", Kind::real, "-512.0");
+    row("negative base, non-integral exponent", "(-8)**(1/3)", Kind::other);
+    row("real power too large", "10.0**400", Kind::other);
+    row("integer to a real power too large", "2**2000.0", Kind::other);
+    row("least subnormal as a real power", "2**-1074.0", Kind::real, "5e-324");
+    row("infinity squared", "1e400**2", Kind::real, "inf");
+}
+
+void TestEvaluator::powers()
+{
+    check_outcome();
+}
+
+void TestEvaluator::nesting_data()
+{
+    const int limit = static_cast<int>(evaluator::max_nesting_depth);
+    add_outcome_columns();
+    row("parentheses at the limit", repeated("(", limit) + "1" + repeated(")", limit), Kind::integer, "1");
+    row("parentheses beyond the limit", repeated("(", limit + 1) + "1" + repeated(")", limit + 1),
+        Kind::other);
+    row("unbalanced within the limit", repeated("(", limit) + "1", Kind::malformed);
+    row("a million open parentheses", repeated("(", 1000000), Kind::other);
+    row("malformed before too deep", "1+*" + repeated("(", limit + 1), Kind::malformed);
+    row("signs at the limit", repeated("-", limit) + "1", Kind::integer, "1");
+    row("signs beyond the limit", repeated("-", limit + 1) + "1", Kind::other);
+    row("a million signs", repeated("-", 1000000) + "1", Kind::other);
+    row("powers at the limit", repeated("1**", limit) + "1", Kind::integer, "1");
+    row("powers beyond the limit", repeated("1**", limit + 1) + "1", Kind::other);
+    row("signs and parentheses add up", repeated("-(", limit / 2 + 1) + "1" + repeated(")", limit / 2 + 1),
+        Kind::other);
+    row("calls at the limit", repeated("sqrt(", limit) + "1" + repeated(")", limit), Kind::real, "1.0");
+    row("long flat sum", repeated("1+", 1000000) + "1", Kind::integer, "1000001");
+    row("long flat product", repeated("1*", 1000000) + "1", Kind::integer, "1");
+}
+
+void TestEvaluator::nesting()
+{
+    check_outcome();
+}
+
+void TestEvaluator::integer_size_bound_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<int>("bits");
+
+    const int bound = static_cast<int>(evaluator::max_integer_bits);
+    const QByteArray largest_power = "2**" + QByteArray::number(bound - 1);
+    QTest::newRow("largest power of two") << largest_power << Kind::integer << bound;
+    QTest::newRow("power just beyond") << "2**" + QByteArray::number(bound) << Kind::other << 0;
+    QTest::newRow("product just within")
+            << "2**" + QByteArray::number(bound - 2) + "*2" << Kind::integer << bound;
+    QTest::newRow("product just beyond") << largest_power + "*2" << Kind::other << 0;
+    QTest::newRow("sum just beyond") << largest_power + "+" + largest_power << Kind::other << 0;
+    QTest::newRow("difference back within") << largest_power + "-1" << Kind::integer << bound - 1;
+    QTest::newRow("product by zero") << largest_power + "*0" << Kind::integer << 1;
+    QTest::newRow("million digits") << QByteArray("10**999999") << Kind::integer << 3321925;
+    QTest::newRow("power of a power") << QByteArray("(9**99999)**10") << Kind::integer << 3169894;
+    QTest::newRow("odd base near the bound") << QByteArray("7**1206000//3") << Kind::integer << 3385669;
+    QTest::newRow("halves of the bound") << QByteArray("2**1700000*2**1700000") << Kind::other << 0;
+    QTest::newRow("literal of a million digits") << "1" + repeated("0", 1000000) << Kind::integer << 3321929;
+    QTest::newRow("literal beyond the bound") << "1" + repeated("0", 1100000) << Kind::other << 0;
+    QTest::newRow("literal of ten million digits") << repeated("9", 10000000) << Kind::other << 0;
+}
+
+void TestEvaluator::integer_size_bound()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(Kind, kind);
+    QFETCH(int, bits);
+    const Outcome outcome = evaluator::evaluate(std::string_view(expression.constData(), expression.size()));
+    const auto* integer =
+            std::get_if<Number>(&outcome) ? std::get_if<mpz_class>(&std::get<Number>(outcome)) : nullptr;
+    const int actual_bits = integer ? static_cast<int>(mpz_sizeinbase(integer->get_mpz_t(), 2)) : 0;
+    QCOMPARE(described(kind_of(outcome), QString::number(actual_bits)),
+             described(kind, QString::number(bits)));
+}
+
+void TestEvaluator::real_text_form_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("integral") << 2.0 << "2.0";
+    QTest::newRow("zero") << 0.0 << "0.0";
+    QTest::newRow("negative zero") << -0.0 << "-0.0";
+    QTest::newRow("shortest digits") << 0.1 << "0.1";
+    QTest::newRow("all sixteen digits") << 2.0 / 3 << "0.6666666666666666";
+    QTest::newRow("seventeen digits") << 110.00000000000001 << "110.00000000000001";
+    QTest::newRow("negative") << -123.456 << "-123.456";
+    QTest::newRow("smallest fixed exponent") << 0.0001 << "0.0001";
+    QTest::newRow("fixed with leading zeros") << 0.00012345 << "0.00012345";
+    QTest::newRow("below the fixed range") << 0.00001 << "1e-05";
+    QTest::newRow("largest fixed exponent") << 1e15 << "1000000000000000.0";
+    QTest::newRow("largest fixed, all digits") << 9999999999999998.0 << "9999999999999998.0";
+    QTest::newRow("above the fixed range") << 1e16 << "1e+16";
+    QTest::newRow("exponent with digits") << 12345678901234567.0 << "1.2345678901234568e+16";
+    QTest::newRow("three exponent digits") << 1e100 << "1e+100";
+    QTest::newRow("small with digits") << 1.5e-300 << "1.5e-300";
+    QTest::newRow("least subnormal") << 5e-324 << "5e-324";
+    QTest::newRow("least normal") << DBL_MIN << "2.2250738585072014e-308";
+    QTest::newRow("largest") << DBL_MAX << "1.7976931348623157e+308";
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "inf";
+    QTest::newRow("negative infinity") << -std::numeric_limits<double>::infinity() << "-inf";
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "nan";
+    QTest::newRow("negative not a number") << -std::numeric_limits<double>::quiet_NaN() << "nan";
+}
+
+void TestEvaluator::real_text_form()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(evaluator::text_form(Number(value))), text);
+}
+
+// Every finite value reads back from its text form as itself: same kind, same bits.
+void TestEvaluator::text_form_reads_back()
+{
+    std::mt19937_64 random(20240607);
+    std::vector<Number> values{
+            Number(0.0),     Number(-0.0),         Number(5e-324),
+            Number(DBL_MIN), Number(DBL_MAX),      Number(-DBL_MAX),
+            Number(1e15),    Number(1e16),         Number(0.0001),
+            Number(0.00001), Number(mpz_class(0)), Number(mpz_class("-123456789012345678901234567890"))};
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t bits = random();
+        double real;
+        std::memcpy(&real, &bits, sizeof real);
+        if (std::isfinite(real))
+            values.emplace_back(real);
+        // Reals of every decimal exponent in the fixed range and around it.
+        values.emplace_back(std::ldexp(static_cast<double>(bits >> 11), static_cast<int>(bits % 128) - 128));
+        values.emplace_back(mpz_class(static_cast<long>(bits)) * mpz_class(static_cast<long>(random())));
+    }
+    for (const Number& value : values) {
+        const std::string text = evaluator::text_form(value);
+        const Outcome back = evaluator::evaluate(text);
+        // The text of the value read back matches; for reals the bits are compared too.
+        const auto* real = std::get_if<double>(&value);
+        const auto* back_value = std::get_if<Number>(&back);
+        const auto* back_real = back_value ? std::get_if<double>(back_value) : nullptr;
+        const bool same_bits = !real || (back_real && std::memcmp(real, back_real, sizeof *real) == 0);
+        QVERIFY2(same_bits && described(back) == described(Outcome(value)), text.c_str());
+    }
+}
+
+void TestEvaluator::trim_trailing_zero_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("trimmed");
+    QTest::newRow("integral real") << "2.0"
+                                   << "2";
+    QTest::newRow("negative zero") << "-0.0"
+                                   << "-0";
+    QTest::newRow("ten") << "10.0"
+                         << "10";
+    QTest::newRow("exponent notation") << "1e+16"
+                                       << "1e+16";
+    QTest::newRow("zero inside the fraction") << "10.05"
+                                              << "10.05";
+    QTest::newRow("fraction ending in zero digits") << "110.00000000000001"
+                                                    << "110.00000000000001";
+    QTest::newRow("integer") << "100"
+                             << "100";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestEvaluator::trim_trailing_zero()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, trimmed);
+    QCOMPARE(QString::fromStdString(evaluator::trim_trailing_zero(text.toStdString())), trimmed);
+}
+
+void TestEvaluator::fitted_data()
+{
+    // The text given is the trimmed text form, as a result key leaves it.
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("fitted");
+    QTest::newRow("fits as it is") << QByteArray("1.2345e+16") << 16 << "1.2345e+16";
+    QTest::newRow("shortest digits to fewer")
+            << QByteArray("1.2345678901234568e+16") << 16 << "1.2345678901e+16";
+    QTest::newRow("integer to exponent notation") << QByteArray("2**64") << 16 << "1.8446744074e+19";
+    QTest::newRow("real to fewer digits") << QByteArray("2.0**100") << 16 << "1.2676506002e+30";
+    QTest::newRow("trailing zeros dropped") << QByteArray("10**20") << 16 << "1e+20";
+    QTest::newRow("trimmed real without point") << QByteArray("-1000000000000000.0") << 16 << "-1e+15";
+    QTest::newRow("fixed notation cut") << QByteArray("2/3") << 16 << "0.66666666666666";
+    QTest::newRow("negative fixed notation cut") << QByteArray("-2/3") << 16 << "-0.6666666666666";
+    QTest::newRow("cut, not rounded") << QByteArray("12345.678901234567") << 16 << "12345.6789012345";
+    QTest::newRow("point just after the width")
+            << QByteArray("1234567890123456.5") << 16 << "1234567890123456";
+    QTest::newRow("point beyond the width") << QByteArray("-1234567890123456.5") << 16 << "-1.23456789e+15";
+    QTest::newRow("negative exponent notation")
+            << QByteArray("-12345678901234567.0") << 16 << "-1.23456789e+16";
+    QTest::newRow("small real") << QByteArray("1.2345678901234567e-05") << 16 << "1.2345678901e-05";
+    QTest::newRow("integer tie to even, down") << QByteArray("10000000000500000000") << 16 << "1e+19";
+    QTest::newRow("integer tie to even, up")
+            << QByteArray("10000000001500000000") << 16 << "1.0000000002e+19";
+    QTest::newRow("integer just above the tie")
+            << QByteArray("10000000000500000001") << 16 << "1.0000000001e+19";
+    QTest::newRow("real tie to even, down") << QByteArray("10000000000500000.0") << 16 << "1e+16";
+    QTest::newRow("real tie to even, up") << QByteArray("10000000001500000.0") << 16 << "1.0000000002e+16";
+    // The shortest digits end in a 5, but the binary value lies below it.
+    QTest::newRow("rounded from the binary value")
+            << QByteArray("7.34096129435e+25") << 16 << "7.3409612943e+25";
+    QTest::newRow("rounded from the binary value, small")
+            << QByteArray("8.78865013655e-10") << 16 << "8.7886501365e-10";
+    QTest::newRow("rounding up raises the exponent") << QByteArray("99999999999999999999") << 16 << "1e+20";
+    QTest::newRow("rounding up adds an exponent digit") << QByteArray("10**100-1") << 16 << "1e+100";
+    QTest::newRow("real rounding up adds an exponent digit")
+            << QByteArray("9.999999999999998e+99") << 16 << "1e+100";
+    QTest::newRow("million digits") << QByteArray("10**999999") << 16 << "1e+999999";
+    QTest::newRow("leading digits of a huge integer") << QByteArray("9**999999") << 16 << "3.590846e+954241";
+    QTest::newRow("negative huge integer") << QByteArray("-9**999999") << 16 << "-3.59085e+954241";
+    QTest::newRow("narrow") << QByteArray("2**64") << 7 << "1.8e+19";
+    QTest::newRow("room for one digit only") << QByteArray("2**64") << 6 << "2e+19";
+    QTest::newRow("narrower than one digit") << QByteArray("2**64") << 3 << "2e+19";
+    QTest::newRow("infinity") << QByteArray("1e400") << 2 << "inf";
+}
+
+void TestEvaluator::fitted()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(int, width);
+    QFETCH(QString, fitted);
+    const Number value = value_of(expression.constData());
+    const std::string text = evaluator::trim_trailing_zero(evaluator::text_form(value));
+    QCOMPARE(QString::fromStdString(evaluator::fitted(value, text, static_cast<std::size_t>(width))), fitted);
+}
+
+void TestEvaluator::fitted_text_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<evaluator::TrailingZero>("zero");
+    QTest::addColumn<QString>("fitted");
+    QTest::newRow("zero kept") << QByteArray("2.0") << evaluator::TrailingZero::keep << "2.0";
+    QTest::newRow("zero trimmed") << QByteArray("2.0") << evaluator::TrailingZero::trim << "2";
+    QTest::newRow("integer") << QByteArray("2**64") << evaluator::TrailingZero::keep << "1.8446744074e+19";
+    QTest::newRow("long fixed notation")
+            << QByteArray("2/3") << evaluator::TrailingZero::trim << "0.66666666666666";
+    QTest::newRow("integer one digit too long")
+            << QByteArray("10**16") << evaluator::TrailingZero::keep << "1e+16";
+    QTest::newRow("integer that fits")
+            << QByteArray("-10**14") << evaluator::TrailingZero::keep << "-100000000000000";
+    QTest::newRow("huge integer") << QByteArray("-9**999999") << evaluator::TrailingZero::trim
+                                  << "-3.59085e+954241";
+}
+
+void TestEvaluator::fitted_text()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(evaluator::TrailingZero, zero);
+    QFETCH(QString, fitted);
+    QCOMPARE(QString::fromStdString(evaluator::fitted_text(value_of(expression.constData()), 16, zero)),
+             fitted);
+}
+
+QTEST_APPLESS_MAIN(TestEvaluator)
+
+#include "tst_evaluator.moc"
