@@ -1,10 +1,12 @@
 #include "calculator.h"
 
+#include "evaluator.h"
 #include "ui_design_calculator.h"
 
 #include <QPushButton>
 
 #include <exception>
+#include <variant>
 
 namespace {
 
@@ -21,6 +23,65 @@ const QString message_style =
 
 const QString division_by_zero_message = QStringLiteral("Деление на ноль невозможно");
 const QString error_message = QStringLiteral("Ошибка");
+
+using evaluator::TrailingZero;
+
+// The entry as the evaluator spells it: the keys' × and ÷ are its * and /.
+QString expression_of(QString entry)
+{
+    return entry.replace(u'×', u'*').replace(u'÷', u'/');
+}
+
+evaluator::Outcome evaluate(const QString &expression)
+{
+    return evaluator::evaluate(expression.toStdString());
+}
+
+QString trimmed(const QString &entry)
+{
+    return QString::fromStdString(evaluator::trim_trailing_zero(entry.toStdString()));
+}
+
+// What a result key leaves in the entry: the value's text fitted to the display,
+// or the message for the failure.
+QString entry_for(const evaluator::Outcome &outcome, TrailingZero zero)
+{
+    if (const auto *failure = std::get_if<evaluator::Failure>(&outcome)) {
+        return *failure == evaluator::Failure::division_by_zero ? division_by_zero_message
+                                                                 : error_message;
+    }
+    const auto &value = std::get<evaluator::Number>(outcome);
+    return QString::fromStdString(evaluator::fitted_text(value, entry_capacity, zero));
+}
+
+// An entry A+B becomes A raised by B percent, an entry A-B becomes A lowered by
+// B percent. The pieces are pasted into the formulas as text, so precedence
+// reaches across them: 5+3-2 is 5*(1+3-2/100).
+QString percent_of(const QString &entry)
+{
+    const QString expression = expression_of(entry);
+    const qsizetype plus = expression.indexOf(u'+');
+    const qsizetype minus = expression.indexOf(u'-');
+
+    // A sign in front belongs to the number: there is no percentage to apply.
+    if (plus == 0 || (plus < 0 && minus == 0))
+        return trimmed(entry);
+
+    if (plus > 0) {
+        const QStringList pieces = expression.split(u'+');
+        return entry_for(evaluate(pieces[0] + "*(1+" + pieces[1] + "/100)"), TrailingZero::trim);
+    }
+    if (minus > 0) {
+        const QStringList pieces = expression.split(u'-');
+        const evaluator::Outcome share = evaluate(pieces[0] + "*(" + pieces[1] + "/100)");
+        const auto *value = std::get_if<evaluator::Number>(&share);
+        if (value == nullptr)
+            return entry_for(share, TrailingZero::trim);
+        const QString share_text = QString::fromStdString(evaluator::text_form(*value));
+        return entry_for(evaluate(pieces[0] + "-" + share_text), TrailingZero::trim);
+    }
+    return error_message;
+}
 
 } // namespace
 
@@ -54,8 +115,14 @@ void MainWindow::pushed_button()
             screen.chop(1);
         else if (caption == u"⁺/₋")
             toggle_sign();
-        else if (caption == u"x²" || caption == u"²√x" || caption == u"%" || caption == u"=")
-            return;
+        else if (caption == u"x²")
+            screen = entry_for(evaluate(expression_of(screen) + "**2"), TrailingZero::keep);
+        else if (caption == u"²√x")
+            screen = entry_for(evaluate("sqrt(" + expression_of(screen) + ")"), TrailingZero::trim);
+        else if (caption == u"%")
+            screen = percent_of(screen);
+        else if (caption == u"=")
+            screen = entry_for(evaluate(expression_of(screen)), TrailingZero::trim);
         else
             screen += caption;
     } catch (const std::exception &) {

@@ -18,6 +18,9 @@ public:
     MainWindow();
     ~MainWindow() override;
 
+    // The expression as composed so far, or the last result; empty while a message shows.
+    const QString &entry() const { return screen; }
+
 private slots:
     void pushed_button();
 

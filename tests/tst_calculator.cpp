@@ -63,6 +63,12 @@ private slots:
     void each_click_runs_the_handler_once();
     void editing_data();
     void editing();
+    void equals_data();
+    void equals();
+    void square_root_and_percent_data();
+    void square_root_and_percent();
+    void keys_in_sequence_data();
+    void keys_in_sequence();
     void closing_the_window_ends_the_event_loop();
 };
 
@@ -89,6 +95,10 @@ void TestCalculator::each_click_runs_the_handler_once_data()
     QTest::newRow("⌫") << "1 2 ⌫" << "1";
     QTest::newRow("⁺/₋") << "5 ⁺/₋" << "-5";
     QTest::newRow("C") << "5 C" << "";
+    QTest::newRow("=") << "0 . 1 + 0 . 2 =" << "0.30000000000000";
+    QTest::newRow("x²") << "3 x²" << "9";
+    QTest::newRow("²√x") << "1 6 ²√x" << "4";
+    QTest::newRow("%") << "5 0 + 5 0 %" << "75";
 }
 
 void TestCalculator::each_click_runs_the_handler_once()
@@ -140,6 +150,130 @@ void TestCalculator::editing()
     calculator.press(keys);
     QCOMPARE(calculator.display(), display);
     QCOMPARE(calculator.style(), style);
+}
+
+// Rows give the keys pressed on a fresh calculator, separated by spaces.
+void TestCalculator::equals_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("style");
+
+    QTest::newRow("empty") << "=" << error_message << message_style;
+    QTest::newRow("missing operand") << "5 + =" << error_message << message_style;
+    QTest::newRow("leading zero") << "0 5 + 1 =" << error_message << message_style;
+    QTest::newRow("precedence") << "2 × 3 + 4 =" << "10" << large_style;
+    QTest::newRow("even quotient is trimmed") << "6 ÷ 3 =" << "2" << large_style;
+    QTest::newRow("quotient") << "1 ÷ 8 =" << "0.125" << large_style;
+    QTest::newRow("quotient cut after the point") << "2 ÷ 3 =" << "0.66666666666666" << medium_style;
+    QTest::newRow("division by zero")
+            << "5 ÷ 0 =" << division_by_zero_message << message_style;
+    QTest::newRow("binary rounding") << "0 . 1 + 0 . 2 =" << "0.30000000000000" << medium_style;
+    QTest::newRow("doubled × is power") << "2 × × 1 0 =" << "1024" << large_style;
+    QTest::newRow("long integer fitted") << "2 × × 6 4 =" << "1.8446744074e+19" << medium_style;
+    QTest::newRow("doubled ÷ is floor quotient") << "7 ÷ ÷ 2 =" << "3" << large_style;
+    QTest::newRow("sign binds looser than power") << "⁺/₋ 3 × × 2 =" << "-9" << large_style;
+    QTest::newRow("call of a number") << "2 ( 3 ) =" << error_message << message_style;
+    QTest::newRow("call after a product") << "2 × 3 ( 4 ) =" << error_message << message_style;
+    QTest::newRow("message leaves the entry empty") << "2 × 3 ( 4 ) = ⌫" << "" << large_style;
+    QTest::newRow("negative zero") << "⁺/₋ 0 . 0 × 1 =" << "-0" << large_style;
+    QTest::newRow("long real fitted") << "2 . 0 × × 1 0 0 =" << "1.2676506002e+30" << medium_style;
+    QTest::newRow("exponent form kept") << "1 0 . 0 × × 1 6 =" << "1e+16" << large_style;
+    QTest::newRow("real power overflows") << "1 0 . 0 × × 4 0 0 =" << error_message << message_style;
+    QTest::newRow("power of ten fitted") << "1 0 × × 2 0 =" << "1e+20" << large_style;
+    QTest::newRow("too large an integer") << "9 × × 9 × × 9 =" << error_message << message_style;
+    QTest::newRow("typing after a message") << "5 + = 7" << "7" << large_style;
+    QTest::newRow("backspace after a message") << "5 ÷ 0 = ⌫" << "" << large_style;
+    QTest::newRow("result evaluated again") << "2 ÷ 1 = =" << "2" << large_style;
+    QTest::newRow("cut result evaluated again") << "0 . 1 + 0 . 2 = =" << "0.3" << large_style;
+}
+
+void TestCalculator::equals()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, display);
+    QFETCH(QString, style);
+
+    Calculator calculator;
+    calculator.press(keys);
+    QCOMPARE(calculator.display(), display);
+    QCOMPARE(calculator.style(), style);
+    QCOMPARE(calculator.window.entry(), style == message_style ? QString() : display);
+}
+
+void TestCalculator::square_root_and_percent_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("display");
+
+    QTest::newRow("square") << "2 . 5 x²" << "6.25";
+    QTest::newRow("square keeps .0") << "3 . 0 x²" << "9.0";
+    QTest::newRow("square of the last operand") << "5 + 3 x²" << "14";
+    QTest::newRow("square binds tighter than the sign") << "⁺/₋ 3 x²" << "-9";
+    QTest::newRow("square of a product") << "8 ÷ 2 × 3 x²" << "36.0";
+    QTest::newRow("square fitted") << "9 9 9 9 9 9 9 9 9 x²" << "9.99999998e+17";
+    QTest::newRow("square of nothing") << "x²" << error_message;
+    QTest::newRow("square divides by zero") << "1 ÷ 0 x²" << division_by_zero_message;
+    QTest::newRow("root") << "1 6 ²√x" << "4";
+    QTest::newRow("root of the whole entry") << "2 + 2 ²√x" << "2";
+    QTest::newRow("root cut after the point") << "2 ²√x" << "1.41421356237309";
+    QTest::newRow("root of a product") << "9 × 1 ²√x" << "3";
+    QTest::newRow("root of a negative") << "⁺/₋ 4 ²√x" << error_message;
+    QTest::newRow("root of nothing") << "²√x" << error_message;
+    QTest::newRow("percent off") << "2 0 0 - 1 0 %" << "180";
+    QTest::newRow("percent on") << "5 0 + 5 0 %" << "75";
+    QTest::newRow("percent on, binary rounding") << "1 0 0 + 1 0 %" << "110.000000000000";
+    QTest::newRow("percent off, pieces past the second") << "5 - 3 - 2 %" << "4.85";
+    QTest::newRow("plus form wins") << "5 + 3 - 2 %" << "19.9";
+    QTest::newRow("percent in parentheses") << "( 5 + 3 ) %" << "0.2";
+    QTest::newRow("percent on a product") << "2 × 3 + 1 0 %" << "6.60000000000000";
+    QTest::newRow("leading minus, nothing computed") << "⁺/₋ 5 0 %" << "-50";
+    QTest::newRow("nothing computed, still trimmed") << "⁺/₋ 2 . 0 %" << "-2";
+    QTest::newRow("leading plus, nothing computed") << "+ 5 %" << "+5";
+    QTest::newRow("nothing computed keeps ×") << "+ 2 × 3 %" << "+2×3";
+    QTest::newRow("percent without a sign") << "5 0 %" << error_message;
+    QTest::newRow("percent of a malformed piece") << "5 + + 3 %" << error_message;
+    QTest::newRow("percent divides by zero") << "5 - 1 ÷ 0 %" << division_by_zero_message;
+}
+
+void TestCalculator::square_root_and_percent()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, display);
+
+    Calculator calculator;
+    calculator.press(keys);
+    QCOMPARE(calculator.display(), display);
+    const bool message = display == error_message || display == division_by_zero_message;
+    QCOMPARE(calculator.style(), message ? message_style
+                                         : display.size() <= 8 ? large_style : medium_style);
+    QCOMPARE(calculator.window.entry(), message ? QString() : display);
+}
+
+// Results feed the next key as text, exactly as the display shows them.
+void TestCalculator::keys_in_sequence_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("display");
+
+    QTest::newRow("squared then rooted") << "3 . 0 x² ²√x" << "3";
+    QTest::newRow("squared then evaluated") << "3 . 0 x² =" << "9";
+    QTest::newRow("rooted then squared") << "2 ²√x x²" << "1.99999999999998";
+    QTest::newRow("fitted result squared") << "2 × × 6 4 = x²" << "3.4028236693e+38";
+    QTest::newRow("fitted result rooted") << "2 × × 6 4 = ²√x" << "4294967296.03381";
+    QTest::newRow("squared then edited") << "1 2 x² ⌫ ⁺/₋" << "-14";
+    QTest::newRow("sign on a result then squared") << "5 + 3 = ⁺/₋ x²" << "-64";
+    QTest::newRow("percent then extended") << "2 0 0 - 1 0 % + 2 0 %" << "216";
+}
+
+void TestCalculator::keys_in_sequence()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, display);
+
+    Calculator calculator;
+    calculator.press(keys);
+    QCOMPARE(calculator.display(), display);
 }
 
 void TestCalculator::closing_the_window_ends_the_event_loop()
