@@ -3,6 +3,9 @@
 #include "evaluator.h"
 #include "ui_design_calculator.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QPushButton>
 
 #include <exception>
@@ -96,6 +99,7 @@ MainWindow::MainWindow() : ui(std::make_unique<Ui_MainWindow>())
            ui->bpower, ui->bsqrt, ui->bpercent }) {
         connect(key, &QPushButton::clicked, this, &MainWindow::pushed_button);
     }
+    offer_copy();
 }
 
 MainWindow::~MainWindow() = default;
@@ -130,6 +134,24 @@ void MainWindow::pushed_button()
         screen = error_message;
     }
     refresh_display();
+}
+
+// The display's context menu copies the text selected with the mouse, or the whole
+// display when nothing is selected. This Qt offers no menu of its own for a label of
+// plain text. The menu belongs to the window rather than to the display, whose style
+// sheet would paint its text white on white.
+void MainWindow::offer_copy()
+{
+    ui->screen->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->screen, &QLabel::customContextMenuRequested, this, [this](const QPoint &position) {
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("Копировать"), this, [this] {
+            const QLabel *display = ui->screen;
+            QGuiApplication::clipboard()->setText(
+                    display->hasSelectedText() ? display->selectedText() : display->text());
+        });
+        menu.exec(ui->screen->mapToGlobal(position));
+    });
 }
 
 // The minus goes in front of the whole entry. On a full entry it would be the

@@ -25,6 +25,7 @@ private slots:
     void pushed_button();
 
 private:
+    void offer_copy();
     void toggle_sign();
     void refresh_display();
 

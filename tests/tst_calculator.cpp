@@ -1,7 +1,10 @@
 #include "calculator.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -69,6 +72,8 @@ private slots:
     void square_root_and_percent();
     void keys_in_sequence_data();
     void keys_in_sequence();
+    void display_is_copied_from_its_menu_data();
+    void display_is_copied_from_its_menu();
     void closing_the_window_ends_the_event_loop();
 };
 
@@ -274,6 +279,47 @@ void TestCalculator::keys_in_sequence()
     Calculator calculator;
     calculator.press(keys);
     QCOMPARE(calculator.display(), display);
+}
+
+void TestCalculator::display_is_copied_from_its_menu_data()
+{
+    QTest::addColumn<bool>("select_first_digit");
+    QTest::addColumn<QString>("copied");
+
+    QTest::newRow("selection") << true << "1";
+    QTest::newRow("nothing selected") << false << "1.8446744074e+19";
+}
+
+void TestCalculator::display_is_copied_from_its_menu()
+{
+    QFETCH(bool, select_first_digit);
+    QFETCH(QString, copied);
+
+    Calculator calculator;
+    calculator.press("2 × × 6 4 =");
+    if (select_first_digit)
+        calculator.label()->setSelection(0, 1);
+    QApplication::clipboard()->clear();
+
+    // The menu runs its own event loop: its first entry is chosen from inside it.
+    QStringList offered;
+    QTimer::singleShot(0, [&offered] {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (auto *menu = qobject_cast<QMenu *>(popup)) {
+            for (const QAction *action : menu->actions())
+                offered << action->text();
+            if (!offered.isEmpty())
+                menu->actions().first()->trigger();
+        }
+        if (popup)
+            popup->close();
+    });
+    const QPoint centre = calculator.label()->rect().center();
+    QContextMenuEvent right_click(QContextMenuEvent::Mouse, centre,
+                                  calculator.label()->mapToGlobal(centre));
+    QApplication::sendEvent(calculator.label(), &right_click);
+    QCOMPARE(offered, QStringList(QString::fromUtf8("Копировать")));
+    QCOMPARE(QApplication::clipboard()->text(), copied);
 }
 
 void TestCalculator::closing_the_window_ends_the_event_loop()

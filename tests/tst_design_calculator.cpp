@@ -58,6 +58,9 @@ private slots:
     void missing_icon_is_no_error();
     void display_holds_its_widest_texts_data();
     void display_holds_its_widest_texts();
+    void device_pixels_follow_the_scale();
+    void every_key_has_its_own_spoken_name();
+    void display_text_is_selectable_with_the_mouse_only();
 };
 
 void TestDesignCalculator::window()
@@ -258,6 +261,37 @@ void TestDesignCalculator::display_holds_its_widest_texts()
                                 .arg(ink)
                                 .arg(label->contentsRect().width())
                                 .arg(QFontInfo(label->font()).family())));
+}
+
+// Run once more with QT_SCALE_FACTOR=2: the window keeps its proportions.
+void TestDesignCalculator::device_pixels_follow_the_scale()
+{
+    Form form;
+    form.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form.window));
+    const qreal scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble();
+    QCOMPARE(form.window.size() * form.window.devicePixelRatio(), QSize(342, 511) * scale);
+}
+
+void TestDesignCalculator::every_key_has_its_own_spoken_name()
+{
+    Form form;
+    QSet<QString> names = { form.ui.screen->accessibleName() };
+    QVERIFY(!form.ui.screen->accessibleName().isEmpty());
+    for (const QString &key : keys_in_creation_order) {
+        const QString name = form.key(key)->accessibleName();
+        QVERIFY2(!name.isEmpty(), qPrintable(key));
+        QVERIFY2(!names.contains(name), qPrintable(key + ": " + name));
+        names.insert(name);
+    }
+}
+
+// Selecting must not put the display into the keys' Tab chain.
+void TestDesignCalculator::display_text_is_selectable_with_the_mouse_only()
+{
+    Form form;
+    QCOMPARE(form.ui.screen->textInteractionFlags(), Qt::TextSelectableByMouse);
+    QCOMPARE(form.ui.screen->focusPolicy(), Qt::ClickFocus);
 }
 
 QTEST_MAIN(TestDesignCalculator)

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots of a built calculator under Xvfb: the window at
+# start, after a division by zero and with a long result fitted; then the window
+# at scale 2. Needs xvfb, xauth, xdotool and imagemagick.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[[ -n "${INSIDE_XVFB:-}" ]] || exec env INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1400x1200x24" "$0" "$@"
+
+program=${1:-build/src/calculator}
+declare -A key_centre=(
+    [x²]="47 164" [root]="129 164" [C]="211 164" [back]="293 164"
+    ["("]="47 226" [")"]="129 226" [%]="211 226" [÷]="293 226"
+    [1]="47 288" [2]="129 288" [3]="211 288" [×]="293 288"
+    [4]="47 350" [5]="129 350" [6]="211 350" [-]="293 350"
+    [7]="47 412" [8]="129 412" [9]="211 412" [+]="293 412"
+    [sign]="47 474" [0]="129 474" [.]="211 474" [=]="293 474"
+)
+
+# Clicks the keys given, at the window's scale.
+press() {
+    local scale=$1; shift
+    for key in "$@"; do
+        read -r x y <<<"${key_centre[$key]}"
+        xdotool mousemove $((x * scale)) $((y * scale)) click 1
+        sleep 0.1
+    done
+    xdotool mousemove 1300 1100
+    sleep 0.3
+}
+
+shot() {
+    local scale=$1 name=$2
+    import -window root -crop $((342 * scale))x$((511 * scale))+0+0 +repage "docs/$name.png"
+}
+
+QT_SCALE_FACTOR=1 "$program" & pid=$!
+sleep 2
+shot 1 window
+press 1 5 ÷ 0 =
+shot 1 division-by-zero
+press 1 2 × × 6 4 =
+shot 1 fitted-result
+kill $pid
+
+QT_SCALE_FACTOR=2 "$program" & pid=$!
+sleep 2
+press 2 2 ÷ 3 =
+shot 2 window-scale-2
+kill $pid
