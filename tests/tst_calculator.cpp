@@ -54,6 +54,24 @@ public:
     MainWindow window;
 };
 
+// Presses the row's keys on a fresh calculator and compares the display with the
+// row's: a message shows in its own style with the entry emptied, any other text is
+// the entry, in the style its length calls for.
+void press_and_compare()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, display);
+
+    Calculator calculator;
+    calculator.press(keys);
+    QCOMPARE(calculator.display(), display);
+    const bool message = display == error_message || display == division_by_zero_message;
+    QCOMPARE(calculator.style(), message                ? message_style
+                                 : display.size() <= 8 ? large_style
+                                                        : medium_style);
+    QCOMPARE(calculator.window.entry(), message ? QString() : display);
+}
+
 } // namespace
 
 class TestCalculator : public QObject
@@ -108,53 +126,40 @@ void TestCalculator::each_click_runs_the_handler_once_data()
 
 void TestCalculator::each_click_runs_the_handler_once()
 {
-    QFETCH(QString, keys);
-    QFETCH(QString, display);
-
-    Calculator calculator;
-    calculator.press(keys);
-    QCOMPARE(calculator.display(), display);
+    press_and_compare();
 }
 
 void TestCalculator::editing_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("display");
-    QTest::addColumn<QString>("style");
 
-    QTest::newRow("eight characters") << "1 2 3 4 5 6 7 8" << "12345678" << large_style;
-    QTest::newRow("nine characters") << "1 2 3 4 5 6 7 8 9" << "123456789" << medium_style;
-    QTest::newRow("back to eight") << "1 2 3 4 5 6 7 8 9 ⌫" << "12345678" << large_style;
+    QTest::newRow("eight characters") << "1 2 3 4 5 6 7 8" << "12345678";
+    QTest::newRow("nine characters") << "1 2 3 4 5 6 7 8 9" << "123456789";
+    QTest::newRow("back to eight") << "1 2 3 4 5 6 7 8 9 ⌫" << "12345678";
     QTest::newRow("seventeenth discarded")
-            << "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7" << "1234567890123456" << medium_style;
+            << "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7" << "1234567890123456";
     QTest::newRow("every appended caption")
-            << "( 1 . 2 + 3 - 4 × 5 ÷ 6 )" << "(1.2+3-4×5÷6)" << medium_style;
-    QTest::newRow("clear") << "5 C" << "" << large_style;
-    QTest::newRow("clear after nine") << "1 2 3 4 5 6 7 8 9 C" << "" << large_style;
-    QTest::newRow("backspace on empty") << "⌫" << "" << large_style;
-    QTest::newRow("sign") << "5 ⁺/₋" << "-5" << large_style;
-    QTest::newRow("sign twice") << "5 ⁺/₋ ⁺/₋" << "5" << large_style;
-    QTest::newRow("sign before the whole entry") << "5 + 3 ⁺/₋" << "-5+3" << large_style;
-    QTest::newRow("sign after clear") << "5 ⁺/₋ C 7 ⁺/₋" << "-7" << large_style;
-    QTest::newRow("sign on empty") << "⁺/₋" << "-" << large_style;
-    QTest::newRow("sign removes a typed minus") << "- 5 ⁺/₋" << "5" << large_style;
+            << "( 1 . 2 + 3 - 4 × 5 ÷ 6 )" << "(1.2+3-4×5÷6)";
+    QTest::newRow("clear") << "5 C" << "";
+    QTest::newRow("clear after nine") << "1 2 3 4 5 6 7 8 9 C" << "";
+    QTest::newRow("backspace on empty") << "⌫" << "";
+    QTest::newRow("sign") << "5 ⁺/₋" << "-5";
+    QTest::newRow("sign twice") << "5 ⁺/₋ ⁺/₋" << "5";
+    QTest::newRow("sign before the whole entry") << "5 + 3 ⁺/₋" << "-5+3";
+    QTest::newRow("sign after clear") << "5 ⁺/₋ C 7 ⁺/₋" << "-7";
+    QTest::newRow("sign on empty") << "⁺/₋" << "-";
+    QTest::newRow("sign removes a typed minus") << "- 5 ⁺/₋" << "5";
     QTest::newRow("sign on a full entry")
-            << "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 ⁺/₋" << "1234567890123456" << medium_style;
+            << "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 ⁺/₋" << "1234567890123456";
     QTest::newRow("sign on a full negative entry")
-            << "- 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 ⁺/₋" << "123456789012345" << medium_style;
-    QTest::newRow("sign to nine characters") << "1 2 3 4 5 6 7 8 ⁺/₋" << "-12345678" << medium_style;
+            << "- 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 ⁺/₋" << "123456789012345";
+    QTest::newRow("sign to nine characters") << "1 2 3 4 5 6 7 8 ⁺/₋" << "-12345678";
 }
 
 void TestCalculator::editing()
 {
-    QFETCH(QString, keys);
-    QFETCH(QString, display);
-    QFETCH(QString, style);
-
-    Calculator calculator;
-    calculator.press(keys);
-    QCOMPARE(calculator.display(), display);
-    QCOMPARE(calculator.style(), style);
+    press_and_compare();
 }
 
 // Rows give the keys pressed on a fresh calculator, separated by spaces.
@@ -162,48 +167,39 @@ void TestCalculator::equals_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("display");
-    QTest::addColumn<QString>("style");
 
-    QTest::newRow("empty") << "=" << error_message << message_style;
-    QTest::newRow("missing operand") << "5 + =" << error_message << message_style;
-    QTest::newRow("leading zero") << "0 5 + 1 =" << error_message << message_style;
-    QTest::newRow("precedence") << "2 × 3 + 4 =" << "10" << large_style;
-    QTest::newRow("even quotient is trimmed") << "6 ÷ 3 =" << "2" << large_style;
-    QTest::newRow("quotient") << "1 ÷ 8 =" << "0.125" << large_style;
-    QTest::newRow("quotient cut after the point") << "2 ÷ 3 =" << "0.66666666666666" << medium_style;
+    QTest::newRow("empty") << "=" << error_message;
+    QTest::newRow("missing operand") << "5 + =" << error_message;
+    QTest::newRow("leading zero") << "0 5 + 1 =" << error_message;
+    QTest::newRow("precedence") << "2 × 3 + 4 =" << "10";
+    QTest::newRow("even quotient is trimmed") << "6 ÷ 3 =" << "2";
+    QTest::newRow("quotient") << "1 ÷ 8 =" << "0.125";
+    QTest::newRow("quotient cut after the point") << "2 ÷ 3 =" << "0.66666666666666";
     QTest::newRow("division by zero")
-            << "5 ÷ 0 =" << division_by_zero_message << message_style;
-    QTest::newRow("binary rounding") << "0 . 1 + 0 . 2 =" << "0.30000000000000" << medium_style;
-    QTest::newRow("doubled × is power") << "2 × × 1 0 =" << "1024" << large_style;
-    QTest::newRow("long integer fitted") << "2 × × 6 4 =" << "1.8446744074e+19" << medium_style;
-    QTest::newRow("doubled ÷ is floor quotient") << "7 ÷ ÷ 2 =" << "3" << large_style;
-    QTest::newRow("sign binds looser than power") << "⁺/₋ 3 × × 2 =" << "-9" << large_style;
-    QTest::newRow("call of a number") << "2 ( 3 ) =" << error_message << message_style;
-    QTest::newRow("call after a product") << "2 × 3 ( 4 ) =" << error_message << message_style;
-    QTest::newRow("message leaves the entry empty") << "2 × 3 ( 4 ) = ⌫" << "" << large_style;
-    QTest::newRow("negative zero") << "⁺/₋ 0 . 0 × 1 =" << "-0" << large_style;
-    QTest::newRow("long real fitted") << "2 . 0 × × 1 0 0 =" << "1.2676506002e+30" << medium_style;
-    QTest::newRow("exponent form kept") << "1 0 . 0 × × 1 6 =" << "1e+16" << large_style;
-    QTest::newRow("real power overflows") << "1 0 . 0 × × 4 0 0 =" << error_message << message_style;
-    QTest::newRow("power of ten fitted") << "1 0 × × 2 0 =" << "1e+20" << large_style;
-    QTest::newRow("too large an integer") << "9 × × 9 × × 9 =" << error_message << message_style;
-    QTest::newRow("typing after a message") << "5 + = 7" << "7" << large_style;
-    QTest::newRow("backspace after a message") << "5 ÷ 0 = ⌫" << "" << large_style;
-    QTest::newRow("result evaluated again") << "2 ÷ 1 = =" << "2" << large_style;
-    QTest::newRow("cut result evaluated again") << "0 . 1 + 0 . 2 = =" << "0.3" << large_style;
+            << "5 ÷ 0 =" << division_by_zero_message;
+    QTest::newRow("binary rounding") << "0 . 1 + 0 . 2 =" << "0.30000000000000";
+    QTest::newRow("doubled × is power") << "2 × × 1 0 =" << "1024";
+    QTest::newRow("long integer fitted") << "2 × × 6 4 =" << "1.8446744074e+19";
+    QTest::newRow("doubled ÷ is floor quotient") << "7 ÷ ÷ 2 =" << "3";
+    QTest::newRow("sign binds looser than power") << "⁺/₋ 3 × × 2 =" << "-9";
+    QTest::newRow("call of a number") << "2 ( 3 ) =" << error_message;
+    QTest::newRow("call after a product") << "2 × 3 ( 4 ) =" << error_message;
+    QTest::newRow("message leaves the entry empty") << "2 × 3 ( 4 ) = ⌫" << "";
+    QTest::newRow("negative zero") << "⁺/₋ 0 . 0 × 1 =" << "-0";
+    QTest::newRow("long real fitted") << "2 . 0 × × 1 0 0 =" << "1.2676506002e+30";
+    QTest::newRow("exponent form kept") << "1 0 . 0 × × 1 6 =" << "1e+16";
+    QTest::newRow("real power overflows") << "1 0 . 0 × × 4 0 0 =" << error_message;
+    QTest::newRow("power of ten fitted") << "1 0 × × 2 0 =" << "1e+20";
+    QTest::newRow("too large an integer") << "9 × × 9 × × 9 =" << error_message;
+    QTest::newRow("typing after a message") << "5 + = 7" << "7";
+    QTest::newRow("backspace after a message") << "5 ÷ 0 = ⌫" << "";
+    QTest::newRow("result evaluated again") << "2 ÷ 1 = =" << "2";
+    QTest::newRow("cut result evaluated again") << "0 . 1 + 0 . 2 = =" << "0.3";
 }
 
 void TestCalculator::equals()
 {
-    QFETCH(QString, keys);
-    QFETCH(QString, display);
-    QFETCH(QString, style);
-
-    Calculator calculator;
-    calculator.press(keys);
-    QCOMPARE(calculator.display(), display);
-    QCOMPARE(calculator.style(), style);
-    QCOMPARE(calculator.window.entry(), style == message_style ? QString() : display);
+    press_and_compare();
 }
 
 void TestCalculator::square_root_and_percent_data()
@@ -243,16 +239,7 @@ void TestCalculator::square_root_and_percent_data()
 
 void TestCalculator::square_root_and_percent()
 {
-    QFETCH(QString, keys);
-    QFETCH(QString, display);
-
-    Calculator calculator;
-    calculator.press(keys);
-    QCOMPARE(calculator.display(), display);
-    const bool message = display == error_message || display == division_by_zero_message;
-    QCOMPARE(calculator.style(), message ? message_style
-                                         : display.size() <= 8 ? large_style : medium_style);
-    QCOMPARE(calculator.window.entry(), message ? QString() : display);
+    press_and_compare();
 }
 
 // Results feed the next key as text, exactly as the display shows them.
@@ -273,12 +260,7 @@ void TestCalculator::keys_in_sequence_data()
 
 void TestCalculator::keys_in_sequence()
 {
-    QFETCH(QString, keys);
-    QFETCH(QString, display);
-
-    Calculator calculator;
-    calculator.press(keys);
-    QCOMPARE(calculator.display(), display);
+    press_and_compare();
 }
 
 void TestCalculator::display_is_copied_from_its_menu_data()
