@@ -48,6 +48,9 @@ bool close(double value, double read, const std::string& exponent_notation)
     const std::size_t digits = exponent_notation.find('e') - std::strspn(exponent_notation.c_str(), "-") -
                                (exponent_notation.find('.') == std::string::npos ? 0 : 1);
     const double tolerance = std::fabs(value) * std::pow(10.0, 1 - static_cast<double>(digits));
+    // Rounded to fewer digits, a value near the largest binary64 may read back as infinity.
+    if (std::isinf(read))
+        return std::fabs(value) + tolerance >= DBL_MAX;
     return std::fabs(read - value) <= tolerance + DBL_TRUE_MIN;
 }
 
