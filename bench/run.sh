@@ -5,6 +5,7 @@
 # benchmark, e.g. --benchmark_filter=typical.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh bench
 
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCALCULATOR_BENCHMARK=ON -DBUILD_TESTING=OFF >/dev/null

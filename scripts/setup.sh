@@ -9,7 +9,7 @@ if [[ "${1:-}" == test ]]; then
     packages+=(clang libclang-rt-14-dev dpkg-dev desktop-file-utils)
 fi
 if [[ "${1:-}" == bench ]]; then
-    packages+=(libbenchmark-dev time)
+    packages+=(libbenchmark-dev time libxcb1-dev xvfb)
 fi
 
 missing=()

@@ -1,0 +1,14 @@
+// The baseline for the calculator's start-up: the least a Qt Widgets program does
+// to put a window of the same size and title on the screen.
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.resize(342, 511);
+    window.setWindowTitle(QStringLiteral("Калькулятор"));
+    window.show();
+    return app.exec();
+}
