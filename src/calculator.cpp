@@ -144,13 +144,14 @@ void MainWindow::offer_copy()
 {
     ui->screen->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->screen, &QLabel::customContextMenuRequested, this, [this](const QPoint &position) {
-        QMenu menu(this);
-        menu.addAction(QStringLiteral("Копировать"), this, [this] {
+        auto *menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addAction(QStringLiteral("Копировать"), this, [this] {
             const QLabel *display = ui->screen;
             QGuiApplication::clipboard()->setText(
                     display->hasSelectedText() ? display->selectedText() : display->text());
         });
-        menu.exec(ui->screen->mapToGlobal(position));
+        menu->popup(ui->screen->mapToGlobal(position));
     });
 }
 

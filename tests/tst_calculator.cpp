@@ -283,24 +283,18 @@ void TestCalculator::display_is_copied_from_its_menu()
         calculator.label()->setSelection(0, 1);
     QApplication::clipboard()->clear();
 
-    // The menu runs its own event loop: its first entry is chosen from inside it.
-    QStringList offered;
-    QTimer::singleShot(0, [&offered] {
-        QWidget *popup = QApplication::activePopupWidget();
-        if (auto *menu = qobject_cast<QMenu *>(popup)) {
-            for (const QAction *action : menu->actions())
-                offered << action->text();
-            if (!offered.isEmpty())
-                menu->actions().first()->trigger();
-        }
-        if (popup)
-            popup->close();
-    });
     const QPoint centre = calculator.label()->rect().center();
     QContextMenuEvent right_click(QContextMenuEvent::Mouse, centre,
                                   calculator.label()->mapToGlobal(centre));
     QApplication::sendEvent(calculator.label(), &right_click);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QStringList offered;
+    for (const QAction *action : menu->actions())
+        offered << action->text();
     QCOMPARE(offered, QStringList(QString::fromUtf8("Копировать")));
+    menu->actions().first()->trigger();
+    menu->close();
     QCOMPARE(QApplication::clipboard()->text(), copied);
 }
 
