@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one press of "=": evaluate, text form, trimmed, fitted to the display's
 // 16 characters. Typical entries, then the heaviest entries of at most 16 characters.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the evaluator in a Release build: single presses with Google Benchmark,
 # the evaluate tool streaming 100,000 typical lines, and the peak memory of each
 # heavy entry answered by the tool in a process of its own. Arguments go to the

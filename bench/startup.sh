@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compares the calculator's start-up with a bare Qt window of the same size and title:
 # the time from launch until the window is mapped, and the memory held once it is
 # idle. Both run alternately under one private Xvfb server, so that drift of the

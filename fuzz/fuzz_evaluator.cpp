@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the evaluator with arbitrary bytes and checks what must hold for every text.
 
 #include "evaluator.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's screenshots of a built calculator under Xvfb: the window at
 # start, after a division by zero and with a long result fitted; then the window
 # at scale 2. Needs xvfb, xauth, xdotool and imagemagick.

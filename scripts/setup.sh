@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building the calculator needs, and with
 # "test" also those that its tests need. Runs apt-get only for what is missing.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads one expression per line from standard input and writes, for each, its value's
 // text form or its failure: !division-by-zero, !malformed, !other.
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the .deb, unpacks it into a scratch root and checks its files and the
 # run-time dependencies it declares.
 # usage: debian_package.sh BUILD_DIR

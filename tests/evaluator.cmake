@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The evaluator's tests, included from tests/CMakeLists.txt.
 
 add_executable(tst_evaluator ${CMAKE_CURRENT_LIST_DIR}/tst_evaluator.cpp)

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch prefix and checks what a desktop's menu needs.
 # usage: installed_files.sh BUILD_DIR
 set -eu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The baseline for the calculator's start-up: the least a Qt Widgets program does
 // to put a window of the same size and title on the screen.
 #include <QApplication>

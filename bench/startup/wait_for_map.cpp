@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Launches a program and reports how long its window, found by title, took to be
 // mapped on the X server, then how much memory the program holds once it is idle.
 //
