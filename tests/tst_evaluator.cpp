@@ -358,7 +358,10 @@ void TestEvaluator::rounding_to_real_data()
     row("quotient beyond binary64", "10**400/7", Kind::other);
     row("quotient rounds up to overflow", "(2**1024-2**970)/1", Kind::other);
     row("negative zero quotient of integers", "-1/10**400", Kind::real, "-0.0");
-    row("zero numerator", "0/-5", Kind::real, "0.0");
+    row("zero by a negative", "0/-7", Kind::real, "-0.0");
+    row("computed zero by a negative", "(5-5)/-3", Kind::real, "-0.0");
+    row("zero by a positive", "0/7", Kind::real, "0.0");
+    row("zero by a negative beyond binary64", "0/-10**400", Kind::real, "-0.0");
     row("least subnormal", "1/2**1074", Kind::real, "5e-324");
     row("half the least subnormal ties to zero", "1/2**1075", Kind::real, "0.0");
     row("above half the least subnormal", "(2**100+1)/2**1175", Kind::real, "5e-324");
@@ -413,24 +416,22 @@ void TestEvaluator::powers()
 
 void TestEvaluator::nesting_data()
 {
-    const int limit = static_cast<int>(evaluator::max_nesting_depth);
+    const int million = 1000000;
     add_outcome_columns();
-    row("parentheses at the limit", repeated("(", limit) + "1" + repeated(")", limit), Kind::integer, "1");
-    row("parentheses beyond the limit", repeated("(", limit + 1) + "1" + repeated(")", limit + 1),
-        Kind::other);
-    row("unbalanced within the limit", repeated("(", limit) + "1", Kind::malformed);
-    row("a million open parentheses", repeated("(", 1000000), Kind::other);
-    row("malformed before too deep", "1+*" + repeated("(", limit + 1), Kind::malformed);
-    row("signs at the limit", repeated("-", limit) + "1", Kind::integer, "1");
-    row("signs beyond the limit", repeated("-", limit + 1) + "1", Kind::other);
-    row("a million signs", repeated("-", 1000000) + "1", Kind::other);
-    row("powers at the limit", repeated("1**", limit) + "1", Kind::integer, "1");
-    row("powers beyond the limit", repeated("1**", limit + 1) + "1", Kind::other);
-    row("signs and parentheses add up", repeated("-(", limit / 2 + 1) + "1" + repeated(")", limit / 2 + 1),
-        Kind::other);
-    row("calls at the limit", repeated("sqrt(", limit) + "1" + repeated(")", limit), Kind::real, "1.0");
-    row("long flat sum", repeated("1+", 1000000) + "1", Kind::integer, "1000001");
-    row("long flat product", repeated("1*", 1000000) + "1", Kind::integer, "1");
+    row("a million parentheses", repeated("(", million) + "1" + repeated(")", million), Kind::integer, "1");
+    row("a million open parentheses", repeated("(", million), Kind::malformed);
+    row("one parenthesis short", repeated("(", million) + "1" + repeated(")", million - 1), Kind::malformed);
+    row("one parenthesis too many", repeated("(", million) + "1" + repeated(")", million + 1), Kind::malformed);
+    row("a million and one signs", repeated("-", million + 1) + "5", Kind::integer, "-5");
+    row("a million powers", repeated("1**", million) + "1", Kind::integer, "1");
+    // Each exponent is the one inside, negated: they close in on x = 2**-x.
+    row("a million negated exponents", repeated("2**-", million) + "1", Kind::real, "0.641185744504986");
+    row("a million square roots", repeated("sqrt(", million) + "1" + repeated(")", million), Kind::real, "1.0");
+    row("signs and parentheses", repeated("-(", million) + "1" + repeated(")", million), Kind::integer, "1");
+    row("malformed deep inside", repeated("(", million) + "1+*" + repeated(")", million), Kind::malformed);
+    row("failure deep inside", repeated("(", million) + "1/0" + repeated(")", million), Kind::division_by_zero);
+    row("long flat sum", repeated("1+", million) + "1", Kind::integer, "1000001");
+    row("long flat product", repeated("1*", million) + "1", Kind::integer, "1");
 }
 
 void TestEvaluator::nesting()

@@ -27,14 +27,16 @@ using Outcome = std::variant<Number, Failure>;
 // computed; it leaves room for every integer of 1,000,000 decimal digits.
 inline constexpr std::size_t max_integer_bits = 3'400'000;
 
-// Parentheses, prefix signs and powers nested deeper than this are an other failure,
-// so that no text can exhaust the stack.
-inline constexpr std::size_t max_nesting_depth = 500;
+// What one evaluation may spend on integers beyond 64 bits: every such operation is
+// charged the bits of its operands and of its result before it runs, and an evaluation
+// that would go beyond this is an other failure. Every integer alive was charged when it
+// was made, so this also bounds the memory they take at once. It leaves room for the
+// heaviest entries of 16 characters, which spend about 24 million.
+inline constexpr std::size_t max_work_bits = 20 * max_integer_bits;
 
-// Reads and computes an expression; never throws. The whole text is read before anything
-// is computed, so a malformed text is malformed whatever its computation would meet; then
-// the first failure met computing left to right is the outcome. Reading stops at the first
-// problem: a text nested too deep is an other failure unless it is malformed before that.
+// Reads and computes an expression in one pass; never throws. A malformed text is malformed
+// whatever its computation would meet; otherwise the first failure met computing left to
+// right is the outcome. Nesting is bounded only by the text's length.
 Outcome evaluate(std::string_view expression);
 
 // The value as text: decimal digits for an integer; for a real, its shortest

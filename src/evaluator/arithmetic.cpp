@@ -1,0 +1,491 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Exact integers and binary64 reals. Wherever an integer or a quotient of integers must
+// become a real, it is rounded to the nearest binary64 (ties to even) from its exact value.
+
+#include "arithmetic.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+
+namespace evaluator {
+namespace {
+
+static_assert(sizeof(long) == sizeof(std::int64_t), "GMP's long holds a machine-sized integer");
+
+// Integers of at most this magnitude are exact in binary64.
+constexpr std::int64_t exact_in_real = std::int64_t{1} << std::numeric_limits<double>::digits;
+
+constexpr std::int64_t least_small = std::numeric_limits<std::int64_t>::min();
+
+std::size_t bit_length(const mpz_class& integer)
+{
+    return mpz_sizeinbase(integer.get_mpz_t(), 2);
+}
+
+bool exact_as_real(std::int64_t integer)
+{
+    return integer >= -exact_in_real && integer <= exact_in_real;
+}
+
+// The integer as GMP sees it; a machine-sized one is copied into `room`.
+const mpz_class& as_big(const Value& integer, mpz_class& room)
+{
+    if (const auto* small = std::get_if<std::int64_t>(&integer)) {
+        room = static_cast<long>(*small);
+        return room;
+    }
+    return std::get<mpz_class>(integer);
+}
+
+// Keeps the integer machine-sized whenever it fits, so that what follows stays fast.
+void store(Value& value, mpz_class&& integer)
+{
+    if (mpz_fits_slong_p(integer.get_mpz_t()))
+        value = std::int64_t{integer.get_si()};
+    else
+        value = std::move(integer);
+}
+
+Step bounded(Value& value, mpz_class&& integer)
+{
+    if (bit_length(integer) > max_integer_bits)
+        return Failure::other;
+    store(value, std::move(integer));
+    return std::nullopt;
+}
+
+// log2 |integer| for integer != 0, accurate to a few parts in 1e16.
+double log2_magnitude(const mpz_class& integer)
+{
+    long exponent = 0;
+    const double fraction = mpz_get_d_2exp(&exponent, integer.get_mpz_t());
+    return static_cast<double>(exponent) + std::log2(std::fabs(fraction));
+}
+
+// The binary64 nearest to numerator / denominator (denominator != 0), ties to even, with
+// the sign IEEE division gives, zero included; nullopt beyond the largest finite binary64.
+std::optional<double> nearest_real(const mpz_class& numerator, const mpz_class& denominator)
+{
+    const int sign = sgn(numerator) * sgn(denominator);
+    if (sign == 0)
+        return sgn(denominator) < 0 ? -0.0 : 0.0;
+    const mpz_class dividend = abs(numerator);
+    const mpz_class divisor = abs(denominator);
+
+    // The quotient lies in (2^(exponent - 1), 2^(exponent + 1)).
+    long exponent = static_cast<long>(bit_length(dividend)) - static_cast<long>(bit_length(divisor));
+    if (exponent > 1024)
+        return std::nullopt;
+    if (exponent < -1076)  // below half the smallest subnormal
+        return std::copysign(0.0, sign);
+    const bool below = exponent >= 0 ? dividend < (divisor << exponent) : (dividend << -exponent) < divisor;
+    if (below)
+        --exponent;
+
+    // Weight of the last bit kept: 53 significant bits, fewer among the subnormals.
+    const long last_place = std::max(exponent - 52, -1074L);
+    mpz_class scaled_dividend = dividend;
+    mpz_class scaled_divisor = divisor;
+    if (last_place < 0)
+        scaled_dividend <<= -last_place;
+    else
+        scaled_divisor <<= last_place;
+    mpz_class quotient;
+    mpz_class remainder;
+    mpz_tdiv_qr(quotient.get_mpz_t(), remainder.get_mpz_t(), scaled_dividend.get_mpz_t(),
+                scaled_divisor.get_mpz_t());
+    const int half = cmp(remainder << 1, scaled_divisor);
+    if (half > 0 || (half == 0 && mpz_odd_p(quotient.get_mpz_t())))
+        ++quotient;
+
+    // quotient <= 2^53 converts exactly, and scaling by a power of two is exact.
+    const double magnitude = std::ldexp(quotient.get_d(), static_cast<int>(last_place));
+    if (std::isinf(magnitude))
+        return std::nullopt;
+    return sign < 0 ? -magnitude : magnitude;
+}
+
+// mpz_get_d truncates; mixing needs the nearest binary64.
+std::optional<double> nearest_real(const mpz_class& integer)
+{
+    if (bit_length(integer) <= std::numeric_limits<double>::digits)
+        return integer.get_d();
+    return nearest_real(integer, mpz_class(1));
+}
+
+std::optional<double> as_real(const Value& value)
+{
+    if (const auto* real = std::get_if<double>(&value))
+        return *real;
+    // The conversion rounds to nearest, ties to even, the floating-point environment's default.
+    if (const auto* small = std::get_if<std::int64_t>(&value))
+        return static_cast<double>(*small);
+    return nearest_real(std::get<mpz_class>(value));
+}
+
+// The exact value of a finite binary64 as integer * 2^exponent.
+std::pair<mpz_class, int> exact_binary(double real)
+{
+    int exponent = 0;
+    const double fraction = std::frexp(real, &exponent);
+    const int digits = std::numeric_limits<double>::digits;
+    return {mpz_class(std::ldexp(fraction, digits)), exponent - digits};
+}
+
+bool is_zero(const Value& value)
+{
+    if (const auto* small = std::get_if<std::int64_t>(&value))
+        return *small == 0;
+    if (const auto* real = std::get_if<double>(&value))
+        return *real == 0;
+    return sgn(std::get<mpz_class>(value)) == 0;
+}
+
+// Charges an operation on GMP integers with its operands' bits and its result's.
+bool affordable(Budget& budget, const mpz_class& left, const mpz_class& right, std::size_t result_bits)
+{
+    return budget.spend(bit_length(left) + bit_length(right) + result_bits);
+}
+
+// An operation has three rules: one for machine-sized integers, which declines (false)
+// when its result would not fit 64 bits; one for GMP integers; one for reals. Integers
+// stay integers; as soon as one operand is real, both are.
+template <typename Small, typename Big, typename Real>
+Step combine(Value& left, const Value& right, Budget& budget, Small small_rule, Big big_rule, Real real_rule)
+{
+    const auto* left_small = std::get_if<std::int64_t>(&left);
+    const auto* right_small = std::get_if<std::int64_t>(&right);
+    if (left_small && right_small && small_rule(*left_small, *right_small, left))
+        return std::nullopt;
+    if (!std::holds_alternative<double>(left) && !std::holds_alternative<double>(right)) {
+        mpz_class left_room;
+        mpz_class right_room;
+        return big_rule(as_big(left, left_room), as_big(right, right_room), left, budget);
+    }
+    const std::optional<double> left_real = as_real(left);
+    const std::optional<double> right_real = as_real(right);
+    if (!left_real || !right_real)
+        return Failure::other;
+    const std::variant<double, Failure> result = real_rule(*left_real, *right_real);
+    if (const auto* failure = std::get_if<Failure>(&result))
+        return *failure;
+    left = std::get<double>(result);
+    return std::nullopt;
+}
+
+// The machine-sized rule of +, - and *, from the compiler's overflow-checking operation.
+template <typename Overflows>
+auto unless_overflow(Overflows overflows)
+{
+    return [overflows](std::int64_t left, std::int64_t right, Value& result) {
+        std::int64_t exact = 0;
+        if (overflows(left, right, &exact))
+            return false;
+        result = exact;
+        return true;
+    };
+}
+
+// The GMP rule of +, - and *: refused before it is computed when its result, of at most
+// `result_bits(left, right)` bits, could exceed the size bound or the budget.
+template <typename ResultBits, typename Operation>
+auto big_unless_too_large(ResultBits result_bits, Operation operation)
+{
+    return [result_bits, operation](const mpz_class& left, const mpz_class& right, Value& result,
+                                    Budget& budget) -> Step {
+        const std::size_t bits = result_bits(bit_length(left), bit_length(right));
+        // One bit more than the bound is only an estimate's slack: bounded() settles it exactly.
+        if (bits > max_integer_bits + 1 || !affordable(budget, left, right, bits))
+            return Failure::other;
+        return bounded(result, operation(left, right));
+    };
+}
+
+// A sum or difference has at most one bit more than its larger operand.
+std::size_t sum_bits(std::size_t left, std::size_t right)
+{
+    return std::max(left, right) + 1;
+}
+
+// A nonzero product has at least one bit less than this; a zero one has one bit.
+std::size_t product_bits(std::size_t left, std::size_t right)
+{
+    return left + right;
+}
+
+// floor(dividend / divisor) of the exact quotient of the two binary64 values, which the
+// rounded quotient can miss (1 // 0.1 is 9); non-finite operands follow IEEE floor(a / b).
+double floor_quotient(double dividend, double divisor)
+{
+    if (!std::isfinite(dividend) || !std::isfinite(divisor) || dividend == 0)
+        return std::floor(dividend / divisor);
+    auto [dividend_integer, dividend_exponent] = exact_binary(dividend);
+    auto [divisor_integer, divisor_exponent] = exact_binary(divisor);
+    const int scale = dividend_exponent - divisor_exponent;
+    if (scale > 0)
+        dividend_integer <<= scale;
+    else
+        divisor_integer <<= -scale;
+    mpz_class floor;
+    mpz_fdiv_q(floor.get_mpz_t(), dividend_integer.get_mpz_t(), divisor_integer.get_mpz_t());
+    if (const std::optional<double> real = nearest_real(floor))
+        return *real;
+    return std::copysign(std::numeric_limits<double>::infinity(), sgn(floor));
+}
+
+// base ** exponent for |base| >= 2 while |base|^|exponent| fits 64 bits, and as a real
+// quotient 1 / |base|^|exponent| while that divisor is exact in binary64.
+bool small_power(std::int64_t base, std::int64_t exponent, Value& result)
+{
+    if ((base >= -1 && base <= 1) || base == least_small)
+        return false;
+    std::int64_t power = 1;
+    std::int64_t square = base < 0 ? -base : base;
+    for (std::int64_t rest = exponent < 0 ? -exponent : exponent; rest > 0; rest >>= 1) {
+        if ((rest & 1) && __builtin_mul_overflow(power, square, &power))
+            return false;
+        if (rest > 1 && __builtin_mul_overflow(square, square, &square))
+            return false;
+    }
+    const bool negative = base < 0 && (exponent & 1);
+    if (exponent >= 0)
+        result = negative ? -power : power;
+    else if (power <= exact_in_real)
+        result = (negative ? -1.0 : 1.0) / static_cast<double>(power);
+    else
+        return false;
+    return true;
+}
+
+Step integer_power(const mpz_class& base, const mpz_class& exponent, Value& result, Budget& budget)
+{
+    const bool odd_exponent = mpz_odd_p(exponent.get_mpz_t());
+    // These never grow, whatever the exponent.
+    if (sgn(base) == 0) {
+        if (sgn(exponent) < 0)
+            return Failure::division_by_zero;
+        result = std::int64_t{sgn(exponent) == 0 ? 1 : 0};
+        return std::nullopt;
+    }
+    if (mpz_cmpabs_ui(base.get_mpz_t(), 1) == 0) {
+        const int value = sgn(base) < 0 && odd_exponent ? -1 : 1;
+        if (sgn(exponent) < 0)
+            result = static_cast<double>(value);
+        else
+            result = std::int64_t{value};
+        return std::nullopt;
+    }
+
+    // |base| >= 2 from here: the size of base^|exponent| is known from log2 |base|.
+    const double bits = std::fabs(exponent.get_d()) * log2_magnitude(base);
+    if (sgn(exponent) >= 0) {
+        // The margin covers the rounding of the estimate; bounded() settles the rest exactly.
+        if (bits > static_cast<double>(max_integer_bits) + 1 || !exponent.fits_ulong_p() ||
+            !affordable(budget, base, exponent, static_cast<std::size_t>(bits)))
+            return Failure::other;
+        mpz_class power;
+        mpz_pow_ui(power.get_mpz_t(), base.get_mpz_t(), exponent.get_ui());
+        return bounded(result, std::move(power));
+    }
+    // 1 / base^|exponent| is below half the smallest subnormal long before the power is costly.
+    if (bits > 1100) {
+        result = sgn(base) < 0 && odd_exponent ? -0.0 : 0.0;
+        return std::nullopt;
+    }
+    mpz_class power;
+    mpz_pow_ui(power.get_mpz_t(), base.get_mpz_t(), mpz_class(-exponent).get_ui());
+    result = *nearest_real(mpz_class(1), power);
+    return std::nullopt;
+}
+
+std::variant<double, Failure> real_power(double base, double exponent)
+{
+    if (base == 0 && exponent < 0)
+        return Failure::division_by_zero;
+    const double power = std::pow(base, exponent);
+    // From finite operands, a non-finite power is too large for binary64, or (NaN) a
+    // negative base to a non-integral exponent.
+    if (std::isfinite(base) && std::isfinite(exponent) && !std::isfinite(power))
+        return Failure::other;
+    return power;
+}
+
+// For a literal that binary64 cannot hold: whether it is too large rather than too small.
+// Such a literal lies beyond 1e308 or below 1e-323, so the sign of the decimal exponent of
+// its first nonzero digit tells, however long its digits or its exponent.
+bool beyond_largest_real(std::string_view literal)
+{
+    const std::size_t exponent_start = std::min(literal.find('e'), literal.size());
+    const std::string_view significand = literal.substr(0, exponent_start);
+    const std::size_t point = std::min(significand.find('.'), significand.size());
+    const std::size_t first_nonzero = significand.find_first_of("123456789");
+    long long magnitude = first_nonzero < point ? static_cast<long long>(point - first_nonzero - 1)
+                                                : -static_cast<long long>(first_nonzero - point);
+
+    std::string_view exponent = literal.substr(std::min(exponent_start + 1, literal.size()));
+    const bool negative_exponent = !exponent.empty() && exponent.front() == '-';
+    if (!exponent.empty() && (exponent.front() == '-' || exponent.front() == '+'))
+        exponent.remove_prefix(1);
+    // Saturates far beyond any text's digit count, so the sum cannot overflow.
+    long long exponent_value = 0;
+    for (const char digit : exponent)
+        exponent_value = std::min(exponent_value * 10 + (digit - '0'), 1'000'000'000'000LL);
+    magnitude += negative_exponent ? -exponent_value : exponent_value;
+    return magnitude >= 0;
+}
+
+}  // namespace
+
+Step add(Value& left, const Value& right, Budget& budget)
+{
+    return combine(
+            left, right, budget,
+            unless_overflow([](std::int64_t a, std::int64_t b, std::int64_t* sum) {
+                return __builtin_add_overflow(a, b, sum);
+            }),
+            big_unless_too_large(sum_bits, [](const mpz_class& a, const mpz_class& b) { return mpz_class(a + b); }),
+            [](double a, double b) { return a + b; });
+}
+
+Step subtract(Value& left, const Value& right, Budget& budget)
+{
+    return combine(
+            left, right, budget,
+            unless_overflow([](std::int64_t a, std::int64_t b, std::int64_t* difference) {
+                return __builtin_sub_overflow(a, b, difference);
+            }),
+            big_unless_too_large(sum_bits, [](const mpz_class& a, const mpz_class& b) { return mpz_class(a - b); }),
+            [](double a, double b) { return a - b; });
+}
+
+Step multiply(Value& left, const Value& right, Budget& budget)
+{
+    return combine(
+            left, right, budget,
+            unless_overflow([](std::int64_t a, std::int64_t b, std::int64_t* product) {
+                return __builtin_mul_overflow(a, b, product);
+            }),
+            big_unless_too_large(product_bits,
+                                 [](const mpz_class& a, const mpz_class& b) { return mpz_class(a * b); }),
+            [](double a, double b) { return a * b; });
+}
+
+Step divide(Value& left, const Value& right, Budget& budget)
+{
+    if (is_zero(right))
+        return Failure::division_by_zero;
+    return combine(
+            left, right, budget,
+            [](std::int64_t a, std::int64_t b, Value& result) {
+                // Exact operands: one IEEE division rounds their quotient, the sign of zero included.
+                if (!exact_as_real(a) || !exact_as_real(b))
+                    return false;
+                result = static_cast<double>(a) / static_cast<double>(b);
+                return true;
+            },
+            [](const mpz_class& a, const mpz_class& b, Value& result, Budget& budget) -> Step {
+                // Scaling the dividend for 53 significant bits doubles its size at most.
+                if (!affordable(budget, a, b, bit_length(a) + bit_length(b)))
+                    return Failure::other;
+                const std::optional<double> quotient = nearest_real(a, b);
+                if (!quotient)
+                    return Failure::other;
+                result = *quotient;
+                return std::nullopt;
+            },
+            [](double a, double b) { return a / b; });
+}
+
+Step floor_divide(Value& left, const Value& right, Budget& budget)
+{
+    if (is_zero(right))
+        return Failure::division_by_zero;
+    return combine(
+            left, right, budget,
+            [](std::int64_t a, std::int64_t b, Value& result) {
+                if (a == least_small && b == -1)
+                    return false;
+                const bool inexact_and_negative = a % b != 0 && (a < 0) != (b < 0);
+                result = a / b - (inexact_and_negative ? 1 : 0);
+                return true;
+            },
+            [](const mpz_class& a, const mpz_class& b, Value& result, Budget& budget) -> Step {
+                if (!affordable(budget, a, b, bit_length(a)))
+                    return Failure::other;
+                mpz_class floor;
+                mpz_fdiv_q(floor.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+                store(result, std::move(floor));
+                return std::nullopt;
+            },
+            floor_quotient);
+}
+
+Step raise(Value& base, const Value& exponent, Budget& budget)
+{
+    return combine(base, exponent, budget, small_power, integer_power, real_power);
+}
+
+Step negate(Value& operand)
+{
+    if (auto* small = std::get_if<std::int64_t>(&operand)) {
+        if (*small == least_small)
+            operand = mpz_class(-mpz_class(static_cast<long>(*small)));
+        else
+            *small = -*small;
+    } else if (auto* big = std::get_if<mpz_class>(&operand)) {
+        mpz_neg(big->get_mpz_t(), big->get_mpz_t());
+    } else {
+        auto& real = std::get<double>(operand);
+        real = -real;
+    }
+    return std::nullopt;
+}
+
+Step square_root(Value& operand)
+{
+    const std::optional<double> real = as_real(operand);
+    if (!real || *real < 0)
+        return Failure::other;
+    operand = std::sqrt(*real);
+    return std::nullopt;
+}
+
+Step integer_literal(std::string_view digits, Value& value, Budget& budget)
+{
+    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+    std::int64_t small = 0;
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), small).ec == std::errc() ||
+        digits.empty()) {
+        value = small;
+        return std::nullopt;
+    }
+    // A literal of n digits has more than (n - 1) * log2(10) bits: refuse it before converting.
+    if (static_cast<double>(digits.size() - 1) * 3.32 > static_cast<double>(max_integer_bits) ||
+        !budget.spend(digits.size() * 4))
+        return Failure::other;
+    return bounded(value, mpz_class(std::string(digits)));
+}
+
+double real_literal(std::string_view literal)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(literal.data(), literal.data() + literal.size(), value);
+    if (error == std::errc::result_out_of_range)
+        return beyond_largest_real(literal) ? std::numeric_limits<double>::infinity() : 0.0;
+    return value;
+}
+
+Number number_of(Value&& value)
+{
+    if (const auto* small = std::get_if<std::int64_t>(&value))
+        return mpz_class(static_cast<long>(*small));
+    if (auto* big = std::get_if<mpz_class>(&value))
+        return std::move(*big);
+    return std::get<double>(value);
+}
+
+}  // namespace evaluator

@@ -1,0 +1,459 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading an expression: the scanner, and a reader that computes as it reads.
+//
+// The grammar, loosest binding first:
+//   text    := sum end
+//   sum     := product { ("+" | "-") product }
+//   product := unary { ("*" | "/" | "//") unary }
+//   unary   := ("+" | "-") unary | power
+//   power   := call ["**" unary]
+//   call    := primary { "(" [sum] ")" }
+//   primary := integer | real | name | "(" sum ")"
+//
+// The reader keeps what is still open (operators waiting for their right operand,
+// parentheses waiting for their close) on a stack of its own instead of recursing, so that
+// nesting is bounded only by the text's length. It reduces an operator as soon as the
+// grammar has its operands: the computation follows the text left to right, as one would
+// by hand.
+
+#include "arithmetic.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace evaluator {
+namespace {
+
+enum class Token {
+    integer,
+    real,
+    name,
+    plus,
+    minus,
+    star,
+    double_star,
+    slash,
+    double_slash,
+    open,
+    close,
+    end,
+    invalid,
+};
+
+struct Lexeme {
+    Token token;
+    std::string_view text;
+};
+
+bool is_digit(char character)
+{
+    return character >= '0' && character <= '9';
+}
+
+bool is_letter(char character)
+{
+    return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
+           character == '_';
+}
+
+std::size_t skip_digits(std::string_view text, std::size_t position)
+{
+    while (position < text.size() && is_digit(text[position]))
+        ++position;
+    return position;
+}
+
+// number := digits ["." [digits]] [exponent] | "." digits [exponent]
+// exponent := "e" ["+" | "-"] digits
+Lexeme scan_number(std::string_view text, std::size_t start)
+{
+    const Lexeme invalid{Token::invalid, text.substr(start, 1)};
+    std::size_t end = skip_digits(text, start);
+    const std::size_t integer_digits = end - start;
+    bool real = false;
+    if (end < text.size() && text[end] == '.') {
+        const std::size_t fraction_end = skip_digits(text, end + 1);
+        if (integer_digits == 0 && fraction_end == end + 1)
+            return invalid;
+        real = true;
+        end = fraction_end;
+    }
+    if (end < text.size() && text[end] == 'e') {
+        std::size_t digits_start = end + 1;
+        if (digits_start < text.size() && (text[digits_start] == '+' || text[digits_start] == '-'))
+            ++digits_start;
+        end = skip_digits(text, digits_start);
+        if (end == digits_start)
+            return invalid;
+        real = true;
+    }
+    const std::string_view literal = text.substr(start, end - start);
+    if (real)
+        return {Token::real, literal};
+    if (literal.size() > 1 && literal.front() == '0' &&
+        literal.find_first_not_of('0') != std::string_view::npos)
+        return invalid;
+    return {Token::integer, literal};
+}
+
+// Operators are read longest first: "**" before "*", "//" before "/".
+Lexeme scan(std::string_view text, std::size_t position)
+{
+    if (position == text.size())
+        return {Token::end, {}};
+    const char character = text[position];
+    const bool doubled = position + 1 < text.size() && text[position + 1] == character;
+    switch (character) {
+    case '+':
+        return {Token::plus, text.substr(position, 1)};
+    case '-':
+        return {Token::minus, text.substr(position, 1)};
+    case '*':
+        return doubled ? Lexeme{Token::double_star, text.substr(position, 2)}
+                       : Lexeme{Token::star, text.substr(position, 1)};
+    case '/':
+        return doubled ? Lexeme{Token::double_slash, text.substr(position, 2)}
+                       : Lexeme{Token::slash, text.substr(position, 1)};
+    case '(':
+        return {Token::open, text.substr(position, 1)};
+    case ')':
+        return {Token::close, text.substr(position, 1)};
+    default:
+        break;
+    }
+    if (is_digit(character) || character == '.')
+        return scan_number(text, position);
+    if (is_letter(character)) {
+        std::size_t end = position + 1;
+        while (end < text.size() && (is_letter(text[end]) || is_digit(text[end])))
+            ++end;
+        return {Token::name, text.substr(position, end - position)};
+    }
+    return {Token::invalid, text.substr(position, 1)};
+}
+
+// The functions: a name followed by "(" calls one of these with its argument.
+struct Function {
+    std::string_view name;
+    Step (*apply)(Value& argument);
+};
+
+constexpr Function functions[] = {
+        {"sqrt", square_root},
+};
+
+const Function* function_named(std::string_view name)
+{
+    const auto* found = std::find_if(std::begin(functions), std::end(functions),
+                                     [name](const Function& function) { return function.name == name; });
+    return found == std::end(functions) ? nullptr : found;
+}
+
+// What waits on the reader's stack: an operator for its right operand, a parenthesis for
+// its close.
+struct Open {
+    enum Kind : std::uint8_t {
+        sum,
+        difference,
+        product,
+        quotient,
+        floor_quotient,
+        power,
+        negation,
+        group,
+        call,
+    } kind;
+    // For a call: what it calls, or nothing for a call of something that is no function.
+    const Function* function = nullptr;
+};
+
+// How tightly an operator binds its operands; a parenthesis is reduced only by its close.
+int binding(Open::Kind kind)
+{
+    switch (kind) {
+    case Open::sum:
+    case Open::difference:
+        return 1;
+    case Open::product:
+    case Open::quotient:
+    case Open::floor_quotient:
+        return 2;
+    case Open::negation:
+        return 3;
+    case Open::power:
+        return 4;
+    case Open::group:
+    case Open::call:
+        break;
+    }
+    return 0;
+}
+
+std::optional<Open::Kind> binary_operator(Token token)
+{
+    switch (token) {
+    case Token::plus:
+        return Open::sum;
+    case Token::minus:
+        return Open::difference;
+    case Token::star:
+        return Open::product;
+    case Token::slash:
+        return Open::quotient;
+    case Token::double_slash:
+        return Open::floor_quotient;
+    case Token::double_star:
+        return Open::power;
+    default:
+        return std::nullopt;
+    }
+}
+
+Step apply(Open::Kind kind, Value& left, const Value& right, Budget& budget)
+{
+    switch (kind) {
+    case Open::sum:
+        return add(left, right, budget);
+    case Open::difference:
+        return subtract(left, right, budget);
+    case Open::product:
+        return multiply(left, right, budget);
+    case Open::quotient:
+        return divide(left, right, budget);
+    case Open::floor_quotient:
+        return floor_divide(left, right, budget);
+    default:
+        return raise(left, right, budget);
+    }
+}
+
+// Reads one text after another, keeping its stacks' room between them.
+class Reader {
+public:
+    Outcome read(std::string_view text);
+
+private:
+    enum class Expecting { operand, operator_or_end };
+
+    // Stack entries kept from one text to the next.
+    static constexpr std::size_t kept_room = 1024;
+
+    bool well_formed_to_the_end();
+    Lexeme advance();
+    Token peek() const;
+
+    // After an operand: operator | "(" [sum] ")" | ")" | end. Malformed when false.
+    bool operand_follows(const Lexeme& lexeme);
+    // Before an operand: ("+" | "-") | "(" | number | name. Malformed when false.
+    bool operand_comes(const Lexeme& lexeme);
+    // call := primary "(" [sum] ")": the callee is a function, or nothing that can be called.
+    void open_call(const Function* function);
+    // ")" closes the innermost group or call; malformed when none is open.
+    bool close();
+    // Reduces every operator on top of the stack that binds at least this tightly.
+    void reduce(int least_binding);
+    void reduce_top();
+
+    void compute(Step step);
+    void push(Value value);
+    void fail(Failure failure);
+
+    std::string_view text_;
+    std::size_t position_ = 0;
+    Expecting expecting_ = Expecting::operand;
+    std::vector<Open> open_;
+    std::vector<Value> values_;
+    // The first failure met computing; the text is still read to its end, since a
+    // malformed text is malformed whatever its computation met.
+    std::optional<Failure> failure_;
+    Budget budget_;
+};
+
+Outcome Reader::read(std::string_view text)
+{
+    text_ = text;
+    position_ = 0;
+    expecting_ = Expecting::operand;
+    open_.clear();
+    values_.clear();
+    failure_.reset();
+    budget_ = Budget();
+
+    Outcome outcome = Failure::malformed;
+    if (well_formed_to_the_end())
+        outcome = failure_ ? Outcome(*failure_) : Outcome(number_of(std::move(values_.back())));
+
+    // Big integers are freed now rather than at the next text, and the room of an
+    // extraordinarily deep text is not kept.
+    values_.clear();
+    if (open_.capacity() > kept_room)
+        open_ = {};
+    if (values_.capacity() > kept_room)
+        values_ = {};
+    return outcome;
+}
+
+// text := sum end, read as a sequence of operands and what follows each.
+bool Reader::well_formed_to_the_end()
+{
+    for (;;) {
+        const Lexeme lexeme = advance();
+        const bool well_formed =
+                expecting_ == Expecting::operand ? operand_comes(lexeme) : operand_follows(lexeme);
+        if (!well_formed || lexeme.token == Token::end)
+            return well_formed;
+    }
+}
+
+Lexeme Reader::advance()
+{
+    const Lexeme lexeme = scan(text_, position_);
+    position_ += lexeme.text.size();
+    return lexeme;
+}
+
+Token Reader::peek() const
+{
+    return scan(text_, position_).token;
+}
+
+bool Reader::operand_comes(const Lexeme& lexeme)
+{
+    switch (lexeme.token) {
+    case Token::plus:
+        return true;  // the identity
+    case Token::minus:
+        open_.push_back({Open::negation});
+        return true;
+    case Token::open:
+        open_.push_back({Open::group});
+        return true;
+    case Token::integer:
+        if (!failure_) {
+            Value value;
+            compute(integer_literal(lexeme.text, value, budget_));
+            push(std::move(value));
+        }
+        break;
+    case Token::real:
+        push(real_literal(lexeme.text));
+        break;
+    case Token::name:
+        if (const Function* function = function_named(lexeme.text); function && peek() == Token::open) {
+            advance();
+            open_call(function);
+            return true;
+        }
+        // Any other name is no value.
+        fail(Failure::other);
+        break;
+    default:
+        return false;
+    }
+    expecting_ = Expecting::operator_or_end;
+    return true;
+}
+
+bool Reader::operand_follows(const Lexeme& lexeme)
+{
+    if (const std::optional<Open::Kind> kind = binary_operator(lexeme.token)) {
+        // Powers group right to left: a power waits for the one after it.
+        if (*kind != Open::power)
+            reduce(binding(*kind));
+        open_.push_back({*kind});
+        expecting_ = Expecting::operand;
+        return true;
+    }
+    switch (lexeme.token) {
+    case Token::open:
+        // Only a function's name can be called; calling anything else fails once the
+        // callee is computed, before its argument is.
+        fail(Failure::other);
+        open_call(nullptr);
+        return true;
+    case Token::close:
+        return close();
+    case Token::end:
+        reduce(1);
+        return open_.empty();
+    default:
+        return false;
+    }
+}
+
+void Reader::open_call(const Function* function)
+{
+    if (peek() != Token::close) {
+        open_.push_back({Open::call, function});
+        expecting_ = Expecting::operand;
+        return;
+    }
+    advance();
+    fail(Failure::other);  // a call without an argument
+    expecting_ = Expecting::operator_or_end;
+}
+
+bool Reader::close()
+{
+    reduce(1);
+    if (open_.empty())
+        return false;
+    const Open innermost = open_.back();
+    open_.pop_back();
+    if (innermost.kind == Open::call && innermost.function && !failure_)
+        compute(innermost.function->apply(values_.back()));
+    return true;
+}
+
+void Reader::reduce(int least_binding)
+{
+    while (!open_.empty() && binding(open_.back().kind) >= least_binding)
+        reduce_top();
+}
+
+void Reader::reduce_top()
+{
+    const Open::Kind kind = open_.back().kind;
+    open_.pop_back();
+    if (failure_)
+        return;
+    if (kind == Open::negation)
+        return compute(negate(values_.back()));
+    const Value right = std::move(values_.back());
+    values_.pop_back();
+    compute(apply(kind, values_.back(), right, budget_));
+}
+
+void Reader::compute(Step step)
+{
+    if (step)
+        fail(*step);
+}
+
+void Reader::push(Value value)
+{
+    if (!failure_)
+        values_.push_back(std::move(value));
+}
+
+void Reader::fail(Failure failure)
+{
+    if (!failure_)
+        failure_ = failure;
+}
+
+}  // namespace
+
+Outcome evaluate(std::string_view expression)
+{
+    try {
+        // One reader a thread: its stacks keep their room from one text to the next.
+        thread_local Reader reader;
+        return reader.read(expression);
+    } catch (...) {
+        return Failure::other;
+    }
+}
+
+}  // namespace evaluator
