@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the evaluator with arbitrary bytes and checks what must hold for every text.
 
+#include "arithmetic.h"
 #include "evaluator.h"
 
 #include <cfloat>
@@ -55,11 +56,43 @@ bool close(double value, double read, const std::string& exponent_notation)
     return std::fabs(read - value) <= tolerance + DBL_TRUE_MIN;
 }
 
+// The machine-sized rules give what GMP's give: the first 17 bytes, read as two integers
+// and an operation, are computed both ways.
+void machine_sized_agrees_with_gmp(const std::uint8_t* data, std::size_t size, std::string_view text)
+{
+    using evaluator::Value;
+    using Operation = evaluator::Step (*)(Value&, const Value&, evaluator::Budget&);
+    constexpr Operation operations[] = {evaluator::add,    evaluator::subtract,     evaluator::multiply,
+                                        evaluator::divide, evaluator::floor_divide, evaluator::raise};
+    std::int64_t left = 0;
+    std::int64_t right = 0;
+    if (size < sizeof left + sizeof right + 1)
+        return;
+    std::memcpy(&left, data, sizeof left);
+    std::memcpy(&right, data + sizeof left, sizeof right);
+    const Operation operation = operations[data[sizeof left + sizeof right] % std::size(operations)];
+
+    const auto outcome = [operation](Value left_operand, const Value& right_operand) -> Outcome {
+        evaluator::Budget budget;
+        if (const evaluator::Step failure = operation(left_operand, right_operand, budget))
+            return *failure;
+        return evaluator::number_of(std::move(left_operand));
+    };
+    const Outcome small = outcome(Value(left), Value(right));
+    const Outcome big = outcome(Value(mpz_class(static_cast<long>(left))), Value(mpz_class(static_cast<long>(right))));
+    const bool same = small.index() == big.index() &&
+                      (std::holds_alternative<Failure>(small)
+                               ? std::get<Failure>(small) == std::get<Failure>(big)
+                               : identical(std::get<Number>(small), std::get<Number>(big)));
+    require(same, "machine-sized integers computed as GMP's", text);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    machine_sized_agrees_with_gmp(data, size, text);
     const Outcome outcome = evaluator::evaluate(text);
     if (const auto* failure = std::get_if<Failure>(&outcome)) {
         require(*failure == Failure::division_by_zero || *failure == Failure::malformed ||

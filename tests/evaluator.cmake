@@ -21,3 +21,6 @@ add_test(NAME evaluate_lines
         } | "$1" | diff - "$3"
     ]] evaluate_lines $<TARGET_FILE:evaluate>
         ${CMAKE_CURRENT_LIST_DIR}/evaluate_lines.txt ${CMAKE_CURRENT_LIST_DIR}/evaluate_lines.expected)
+
+add_test(NAME evaluate_answers_at_once
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/evaluate_answers_at_once.sh $<TARGET_FILE:evaluate>)

@@ -43,6 +43,9 @@ private slots:
     void nesting();
     void integer_size_bound_data();
     void integer_size_bound();
+    void work_budget_data();
+    void work_budget();
+    void machine_sized_boundaries();
     void real_text_form_data();
     void real_text_form();
     void text_form_reads_back();
@@ -385,6 +388,8 @@ void TestEvaluator::powers_data()
     row("third as a power", "3**-1", Kind::real, "0.3333333333333333");
     row("negative base to a negative exponent", "(-3)**-3", Kind::real, "-0.037037037037037035");
     row("least subnormal as a power", "2**-1074", Kind::real, "5e-324");
+    row("least 64-bit exponent", "2**(-9223372036854775807-1)", Kind::real, "0.0");
+    row("least 64-bit exponent, negative base", "(-3)**(-9223372036854775807-1)", Kind::real, "0.0");
     row("underflow of a negative power", "2**-1075", Kind::real, "0.0");
     row("huge negative exponent", "2**-(10**100)", Kind::real, "0.0");
     row("huge negative exponent, negative base", "(-2)**-(10**100+1)", Kind::real, "-0.0");
@@ -475,6 +480,79 @@ void TestEvaluator::integer_size_bound()
     const int actual_bits = integer ? static_cast<int>(mpz_sizeinbase(integer->get_mpz_t(), 2)) : 0;
     QCOMPARE(described(kind_of(outcome), QString::number(actual_bits)),
              described(kind, QString::number(bits)));
+}
+
+void TestEvaluator::work_budget_data()
+{
+    add_outcome_columns();
+    // Each term would keep two integers of the largest size alive until the parentheses close.
+    row("long line of the largest powers",
+        repeated("2**3399999+2**3399999*(", 520) + "1" + repeated(")", 520), Kind::other);
+    row("the largest power, made again and again", repeated("7**1206000*0+", 200) + "1", Kind::other);
+    row("quotients of large integers", repeated("7**1206000//7**603000+", 100) + "1", Kind::other);
+    row("literals of 100,000 digits", repeated("1" + repeated("0", 99999) + "*", 30) + "1", Kind::other);
+    row("malformed wins over the budget", repeated("7**1206000*0+", 200) + "1+", Kind::malformed);
+    // The display's heaviest entries still compute.
+    row("products of large powers", "9**9**6*9**9**6", Kind::integer, "");
+    row("quotient of large powers", "3**5**9//9**9**6", Kind::integer, "");
+    row("largest power, then two quotients", "7**1206000//3//3", Kind::integer, "");
+    row("largest power, then three sums", "2**3399999+0+0+0", Kind::integer, "");
+}
+
+// Only the kind is compared: the digits of the heavy entries are not the point here.
+void TestEvaluator::work_budget()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(Kind, kind);
+    const Outcome outcome = evaluator::evaluate(std::string_view(expression.constData(), expression.size()));
+    QCOMPARE(kind_of(outcome), kind);
+}
+
+// Around the limits of 64 bits, every integer operation agrees with GMP's exact result,
+// whether it fits 64 bits or just overflows them.
+void TestEvaluator::machine_sized_boundaries()
+{
+    const std::int64_t least = std::numeric_limits<std::int64_t>::min();
+    const std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t exact_in_real = std::int64_t{1} << 53;
+    // 3037000499 squared is just below 2^63, 3037000500 squared just above.
+    const std::int64_t operands[] = {least,      least + 1,  -exact_in_real - 1, -3037000500, -3037000499,
+                                     -2,         -1,         0,                  1,           2,
+                                     3037000499, 3037000500, exact_in_real + 1,  most - 1,    most};
+    const auto literal = [least](std::int64_t integer) -> std::string {
+        // The text has no literal for the least integer: it is a difference.
+        return "(" + (integer == least ? std::to_string(least + 1) + "-1" : std::to_string(integer)) + ")";
+    };
+    using Exact = mpz_class (*)(const mpz_class&, const mpz_class&);
+    const std::pair<const char*, Exact> operations[] = {
+            {"+", [](const mpz_class& a, const mpz_class& b) { return mpz_class(a + b); }},
+            {"-", [](const mpz_class& a, const mpz_class& b) { return mpz_class(a - b); }},
+            {"*", [](const mpz_class& a, const mpz_class& b) { return mpz_class(a * b); }},
+            {"//",
+             [](const mpz_class& a, const mpz_class& b) {
+                 mpz_class floor;
+                 mpz_fdiv_q(floor.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+                 return floor;
+             }},
+    };
+    const auto check = [](const std::string& expression, const mpz_class& expected) {
+        QCOMPARE(described(evaluator::evaluate(expression)),
+                 described(Kind::integer, QString::fromStdString(expected.get_str())));
+    };
+    for (const std::int64_t left : operands) {
+        const mpz_class exact_left(static_cast<long>(left));
+        for (const std::int64_t right : operands) {
+            for (const auto& [name, exact] : operations) {
+                if (std::string_view(name) != "//" || right != 0)
+                    check(literal(left) + name + literal(right), exact(exact_left, mpz_class(static_cast<long>(right))));
+            }
+        }
+        for (unsigned long exponent = 0; exponent <= 64; ++exponent) {
+            mpz_class power;
+            mpz_pow_ui(power.get_mpz_t(), exact_left.get_mpz_t(), exponent);
+            check(literal(left) + "**" + std::to_string(exponent), power);
+        }
+    }
 }
 
 void TestEvaluator::real_text_form_data()

@@ -245,7 +245,10 @@ bool small_power(std::int64_t base, std::int64_t exponent, Value& result)
         return false;
     std::int64_t power = 1;
     std::int64_t square = base < 0 ? -base : base;
-    for (std::int64_t rest = exponent < 0 ? -exponent : exponent; rest > 0; rest >>= 1) {
+    // |exponent| as unsigned, which holds that of the least exponent too.
+    const auto magnitude_of_exponent = static_cast<std::uint64_t>(exponent);
+    for (std::uint64_t rest = exponent < 0 ? 0 - magnitude_of_exponent : magnitude_of_exponent; rest > 0;
+         rest >>= 1) {
         if ((rest & 1) && __builtin_mul_overflow(power, square, &power))
             return false;
         if (rest > 1 && __builtin_mul_overflow(square, square, &square))
@@ -456,10 +459,17 @@ Step square_root(Value& operand)
 
 Step integer_literal(std::string_view digits, Value& value, Budget& budget)
 {
+    constexpr std::size_t always_small = std::numeric_limits<std::int64_t>::digits10;
+    if (digits.size() <= always_small) {
+        std::int64_t small = 0;
+        for (const char digit : digits)
+            small = small * 10 + (digit - '0');
+        value = small;
+        return std::nullopt;
+    }
     digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
     std::int64_t small = 0;
-    if (std::from_chars(digits.data(), digits.data() + digits.size(), small).ec == std::errc() ||
-        digits.empty()) {
+    if (digits.empty() || std::from_chars(digits.data(), digits.data() + digits.size(), small).ec == std::errc()) {
         value = small;
         return std::nullopt;
     }

@@ -57,81 +57,100 @@ bool is_letter(char character)
            character == '_';
 }
 
-std::size_t skip_digits(std::string_view text, std::size_t position)
-{
-    while (position < text.size() && is_digit(text[position]))
-        ++position;
-    return position;
-}
+// Reads a text's tokens one after another.
+class Scanner {
+public:
+    explicit Scanner(std::string_view text) : next_(text.data()), end_(text.data() + text.size()) {}
 
-// number := digits ["." [digits]] [exponent] | "." digits [exponent]
-// exponent := "e" ["+" | "-"] digits
-Lexeme scan_number(std::string_view text, std::size_t start)
-{
-    const Lexeme invalid{Token::invalid, text.substr(start, 1)};
-    std::size_t end = skip_digits(text, start);
-    const std::size_t integer_digits = end - start;
-    bool real = false;
-    if (end < text.size() && text[end] == '.') {
-        const std::size_t fraction_end = skip_digits(text, end + 1);
-        if (integer_digits == 0 && fraction_end == end + 1)
-            return invalid;
-        real = true;
-        end = fraction_end;
+    // Operators are read longest first: "**" before "*", "//" before "/".
+    Lexeme scan()
+    {
+        if (next_ == end_)
+            return {Token::end, {}};
+        const char character = *next_;
+        const bool doubled = next_ + 1 < end_ && next_[1] == character;
+        switch (character) {
+        case '+':
+            return take(Token::plus, 1);
+        case '-':
+            return take(Token::minus, 1);
+        case '*':
+            return doubled ? take(Token::double_star, 2) : take(Token::star, 1);
+        case '/':
+            return doubled ? take(Token::double_slash, 2) : take(Token::slash, 1);
+        case '(':
+            return take(Token::open, 1);
+        case ')':
+            return take(Token::close, 1);
+        default:
+            break;
+        }
+        if (is_digit(character) || character == '.')
+            return number();
+        if (is_letter(character)) {
+            const char* end = next_ + 1;
+            while (end < end_ && (is_letter(*end) || is_digit(*end)))
+                ++end;
+            return take(Token::name, static_cast<std::size_t>(end - next_));
+        }
+        return take(Token::invalid, 1);
     }
-    if (end < text.size() && text[end] == 'e') {
-        std::size_t digits_start = end + 1;
-        if (digits_start < text.size() && (text[digits_start] == '+' || text[digits_start] == '-'))
-            ++digits_start;
-        end = skip_digits(text, digits_start);
-        if (end == digits_start)
-            return invalid;
-        real = true;
-    }
-    const std::string_view literal = text.substr(start, end - start);
-    if (real)
-        return {Token::real, literal};
-    if (literal.size() > 1 && literal.front() == '0' &&
-        literal.find_first_not_of('0') != std::string_view::npos)
-        return invalid;
-    return {Token::integer, literal};
-}
 
-// Operators are read longest first: "**" before "*", "//" before "/".
-Lexeme scan(std::string_view text, std::size_t position)
-{
-    if (position == text.size())
-        return {Token::end, {}};
-    const char character = text[position];
-    const bool doubled = position + 1 < text.size() && text[position + 1] == character;
-    switch (character) {
-    case '+':
-        return {Token::plus, text.substr(position, 1)};
-    case '-':
-        return {Token::minus, text.substr(position, 1)};
-    case '*':
-        return doubled ? Lexeme{Token::double_star, text.substr(position, 2)}
-                       : Lexeme{Token::star, text.substr(position, 1)};
-    case '/':
-        return doubled ? Lexeme{Token::double_slash, text.substr(position, 2)}
-                       : Lexeme{Token::slash, text.substr(position, 1)};
-    case '(':
-        return {Token::open, text.substr(position, 1)};
-    case ')':
-        return {Token::close, text.substr(position, 1)};
-    default:
-        break;
+    Token peek() const
+    {
+        return Scanner(*this).scan().token;
     }
-    if (is_digit(character) || character == '.')
-        return scan_number(text, position);
-    if (is_letter(character)) {
-        std::size_t end = position + 1;
-        while (end < text.size() && (is_letter(text[end]) || is_digit(text[end])))
-            ++end;
-        return {Token::name, text.substr(position, end - position)};
+
+private:
+    Lexeme take(Token token, std::size_t length)
+    {
+        const Lexeme lexeme{token, std::string_view(next_, length)};
+        next_ += length;
+        return lexeme;
     }
-    return {Token::invalid, text.substr(position, 1)};
-}
+
+    const char* digits_end(const char* from) const
+    {
+        while (from < end_ && is_digit(*from))
+            ++from;
+        return from;
+    }
+
+    // number := digits ["." [digits]] [exponent] | "." digits [exponent]
+    // exponent := "e" ["+" | "-"] digits
+    Lexeme number()
+    {
+        const char* end = digits_end(next_);
+        const bool integer_digits = end > next_;
+        bool real = false;
+        if (end < end_ && *end == '.') {
+            const char* const fraction_end = digits_end(end + 1);
+            if (!integer_digits && fraction_end == end + 1)
+                return take(Token::invalid, 1);
+            real = true;
+            end = fraction_end;
+        }
+        if (end < end_ && *end == 'e') {
+            const char* digits_start = end + 1;
+            if (digits_start < end_ && (*digits_start == '+' || *digits_start == '-'))
+                ++digits_start;
+            end = digits_end(digits_start);
+            if (end == digits_start)
+                return take(Token::invalid, 1);
+            real = true;
+        }
+        const std::size_t length = static_cast<std::size_t>(end - next_);
+        if (real)
+            return take(Token::real, length);
+        // Only a literal of zeros may start with a zero.
+        if (length > 1 && *next_ == '0' && std::find_if(next_, end, [](char digit) { return digit != '0'; }) != end)
+            return take(Token::invalid, 1);
+        return take(Token::integer, length);
+    }
+
+    const char* next_;
+    const char* end_;
+};
 
 // The functions: a name followed by "(" calls one of these with its argument.
 struct Function {
@@ -240,8 +259,6 @@ private:
     static constexpr std::size_t kept_room = 1024;
 
     bool well_formed_to_the_end();
-    Lexeme advance();
-    Token peek() const;
 
     // After an operand: operator | "(" [sum] ")" | ")" | end. Malformed when false.
     bool operand_follows(const Lexeme& lexeme);
@@ -259,8 +276,7 @@ private:
     void push(Value value);
     void fail(Failure failure);
 
-    std::string_view text_;
-    std::size_t position_ = 0;
+    Scanner scanner_{{}};
     Expecting expecting_ = Expecting::operand;
     std::vector<Open> open_;
     std::vector<Value> values_;
@@ -272,8 +288,7 @@ private:
 
 Outcome Reader::read(std::string_view text)
 {
-    text_ = text;
-    position_ = 0;
+    scanner_ = Scanner(text);
     expecting_ = Expecting::operand;
     open_.clear();
     values_.clear();
@@ -298,24 +313,12 @@ Outcome Reader::read(std::string_view text)
 bool Reader::well_formed_to_the_end()
 {
     for (;;) {
-        const Lexeme lexeme = advance();
+        const Lexeme lexeme = scanner_.scan();
         const bool well_formed =
                 expecting_ == Expecting::operand ? operand_comes(lexeme) : operand_follows(lexeme);
         if (!well_formed || lexeme.token == Token::end)
             return well_formed;
     }
-}
-
-Lexeme Reader::advance()
-{
-    const Lexeme lexeme = scan(text_, position_);
-    position_ += lexeme.text.size();
-    return lexeme;
-}
-
-Token Reader::peek() const
-{
-    return scan(text_, position_).token;
 }
 
 bool Reader::operand_comes(const Lexeme& lexeme)
@@ -340,8 +343,8 @@ bool Reader::operand_comes(const Lexeme& lexeme)
         push(real_literal(lexeme.text));
         break;
     case Token::name:
-        if (const Function* function = function_named(lexeme.text); function && peek() == Token::open) {
-            advance();
+        if (const Function* function = function_named(lexeme.text); function && scanner_.peek() == Token::open) {
+            scanner_.scan();
             open_call(function);
             return true;
         }
@@ -384,12 +387,12 @@ bool Reader::operand_follows(const Lexeme& lexeme)
 
 void Reader::open_call(const Function* function)
 {
-    if (peek() != Token::close) {
+    if (scanner_.peek() != Token::close) {
         open_.push_back({Open::call, function});
         expecting_ = Expecting::operand;
         return;
     }
-    advance();
+    scanner_.scan();
     fail(Failure::other);  // a call without an argument
     expecting_ = Expecting::operator_or_end;
 }

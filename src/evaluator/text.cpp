@@ -13,35 +13,39 @@ namespace evaluator {
 namespace {
 
 // Significant digits (the first nonzero unless the value is zero) and the decimal
-// exponent of the first one.
+// exponent of the first one. The digits live in a buffer of the caller's.
 struct Decimal {
-    std::string digits;
+    std::string_view digits;
     long exponent;
 };
 
-// Reads std::to_chars' scientific form of a nonnegative value: d[.ddd]e±xx.
-Decimal decimal_of_scientific(std::string_view scientific)
+// Reads std::to_chars' scientific form d[.ddd]e±xx of a nonnegative value, joining its
+// digits in place: the first one moves over the point.
+Decimal decimal_of_scientific(char* scientific, const char* end)
 {
-    const std::size_t e = scientific.find('e');
-    Decimal decimal{std::string(scientific.substr(0, 1)), 0};
-    if (e > 1)
-        decimal.digits += scientific.substr(2, e - 2);
-    std::string_view exponent = scientific.substr(e + 1);
-    const bool negative = exponent.front() == '-';
-    exponent.remove_prefix(1);
-    std::from_chars(exponent.data(), exponent.data() + exponent.size(), decimal.exponent);
+    const std::string_view text(scientific, static_cast<std::size_t>(end - scientific));
+    const std::size_t e = text.find('e');
+    Decimal decimal{text.substr(0, 1), 0};
+    if (e > 1) {
+        scientific[1] = scientific[0];
+        decimal.digits = text.substr(1, e - 1);
+    }
+    const bool negative = text[e + 1] == '-';
+    std::from_chars(text.data() + e + 2, end, decimal.exponent);
     if (negative)
         decimal.exponent = -decimal.exponent;
     return decimal;
 }
 
+// Room for any binary64 in scientific notation with its shortest digits: d.dddddddddddddddde-324.
+using ShortestBuffer = char[32];
+
 // The shortest digits that read back as `magnitude`.
-Decimal shortest_decimal(double magnitude)
+Decimal shortest_decimal(double magnitude, ShortestBuffer& buffer)
 {
-    char buffer[32];  // d.dddddddddddddddde-324
     const auto [end, error] =
-            std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
-    return decimal_of_scientific(std::string_view(buffer, end - buffer));
+            std::to_chars(std::begin(buffer), std::end(buffer), magnitude, std::chars_format::scientific);
+    return decimal_of_scientific(buffer, end);
 }
 
 // A binary64's exact decimal expansion has at most 767 significant digits: asking for more
@@ -50,26 +54,26 @@ constexpr std::size_t most_significant_digits_of_real = 767;
 
 // At most `significant` digits rounded to nearest, ties to even, from the exact binary
 // value (std::to_chars with a precision behaves like printf in the C locale).
-Decimal rounded_decimal(double magnitude, std::size_t significant)
+Decimal rounded_decimal(double magnitude, std::size_t significant, std::string& buffer)
 {
     const std::size_t digits = std::min(significant, most_significant_digits_of_real);
-    char buffer[most_significant_digits_of_real + 16];  // d.ddd…e-324
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+    buffer.resize(digits + 16);  // d.ddd…e-324
+    char* const start = buffer.data();
+    const auto [end, error] = std::to_chars(start, start + buffer.size(), magnitude,
                                             std::chars_format::scientific, static_cast<int>(digits - 1));
-    return decimal_of_scientific(std::string_view(buffer, end - buffer));
+    return decimal_of_scientific(start, end);
 }
 
 // Exact, without spelling out a huge integer: its leading digits come from one division
 // by a power of ten.
-Decimal rounded_decimal(const mpz_class& magnitude, std::size_t significant)
+Decimal rounded_decimal(const mpz_class& magnitude, std::size_t significant, std::string& buffer)
 {
     // The estimate of the digit count is exact or one too many.
     long dropped =
             static_cast<long>(mpz_sizeinbase(magnitude.get_mpz_t(), 10)) - static_cast<long>(significant);
     if (dropped <= 0) {
-        std::string digits = magnitude.get_str();
-        const long exponent = static_cast<long>(digits.size()) - 1;
-        return Decimal{std::move(digits), exponent};
+        buffer = magnitude.get_str();
+        return Decimal{buffer, static_cast<long>(buffer.size()) - 1};
     }
     mpz_class lowest_kept;  // 10^(significant - 1)
     mpz_ui_pow_ui(lowest_kept.get_mpz_t(), 10, significant - 1);
@@ -91,45 +95,60 @@ Decimal rounded_decimal(const mpz_class& magnitude, std::size_t significant)
             ++dropped;
         }
     }
-    return Decimal{kept.get_str(), dropped + static_cast<long>(significant) - 1};
+    buffer = kept.get_str();
+    return Decimal{buffer, dropped + static_cast<long>(significant) - 1};
 }
 
 std::size_t exponent_digits(long exponent)
 {
-    return std::max<std::size_t>(2, std::to_string(std::labs(exponent)).size());
+    std::size_t digits = 1;
+    for (unsigned long rest = static_cast<unsigned long>(std::labs(exponent)); rest >= 10; rest /= 10)
+        ++digits;
+    return std::max<std::size_t>(2, digits);
 }
 
 // d[.ddd]e±xx, with at least two exponent digits.
 std::string exponent_notation(bool negative, const Decimal& decimal)
 {
+    char exponent[24];
+    const auto [exponent_end, error] = std::to_chars(std::begin(exponent), std::end(exponent),
+                                                     std::labs(decimal.exponent));
     std::string text = negative ? "-" : "";
     text += decimal.digits.front();
     if (decimal.digits.size() > 1) {
         text += '.';
-        text.append(decimal.digits, 1);
+        text += decimal.digits.substr(1);
     }
     text += decimal.exponent < 0 ? "e-" : "e+";
-    const std::string exponent = std::to_string(std::labs(decimal.exponent));
-    if (exponent.size() < 2)
+    if (exponent_end - exponent < 2)
         text += '0';
-    return text + exponent;
+    return text.append(exponent, exponent_end);
 }
 
+// Within the fixed range (decimal exponents -4..15) the text takes at most
+// 1 + 17 + 4 + 1 characters.
 std::string fixed_notation(bool negative, const Decimal& decimal)
 {
-    std::string text = negative ? "-" : "";
+    char text[32];
+    char* end = text;
+    if (negative)
+        *end++ = '-';
     if (decimal.exponent < 0) {
-        text += "0.";
-        text.append(static_cast<std::size_t>(-decimal.exponent - 1), '0');
-        return text + decimal.digits;
+        end = std::copy_n("0.000", 1 - decimal.exponent, end);
+        end = std::copy(decimal.digits.begin(), decimal.digits.end(), end);
+        return std::string(text, end);
     }
     const std::size_t integer_digits = static_cast<std::size_t>(decimal.exponent) + 1;
-    std::string digits = decimal.digits;
-    if (digits.size() <= integer_digits)
-        digits.resize(integer_digits + 1, '0');
-    text.append(digits, 0, integer_digits);
-    text += '.';
-    return text.append(digits, integer_digits);
+    const std::string_view digits = decimal.digits;
+    end = std::copy_n(digits.begin(), std::min(integer_digits, digits.size()), end);
+    if (digits.size() <= integer_digits) {
+        end = std::fill_n(end, integer_digits - digits.size(), '0');
+        end = std::copy_n(".0", 2, end);
+        return std::string(text, end);
+    }
+    *end++ = '.';
+    end = std::copy(digits.begin() + static_cast<std::ptrdiff_t>(integer_digits), digits.end(), end);
+    return std::string(text, end);
 }
 
 std::string real_text(double real)
@@ -138,7 +157,8 @@ std::string real_text(double real)
         return "nan";
     if (std::isinf(real))
         return real < 0 ? "-inf" : "inf";
-    const Decimal decimal = shortest_decimal(std::fabs(real));
+    ShortestBuffer buffer;
+    const Decimal decimal = shortest_decimal(std::fabs(real), buffer);
     if (decimal.exponent >= -4 && decimal.exponent <= 15)
         return fixed_notation(std::signbit(real), decimal);
     return exponent_notation(std::signbit(real), decimal);
@@ -157,12 +177,14 @@ template <typename Magnitude>
 std::string fitted_exponent_notation(bool negative, const Magnitude& magnitude, long exponent,
                                      std::size_t width)
 {
-    Decimal decimal = rounded_decimal(magnitude, significant_digits_fitting(width, negative, exponent));
+    std::string buffer;
+    Decimal decimal = rounded_decimal(magnitude, significant_digits_fitting(width, negative, exponent), buffer);
     // Rounding up or an estimated exponent may change how many digits the exponent takes.
     if (exponent_digits(decimal.exponent) != exponent_digits(exponent))
-        decimal = rounded_decimal(magnitude, significant_digits_fitting(width, negative, decimal.exponent));
+        decimal = rounded_decimal(magnitude, significant_digits_fitting(width, negative, decimal.exponent),
+                                  buffer);
     const std::size_t last_nonzero = decimal.digits.find_last_not_of('0');
-    decimal.digits.resize(last_nonzero == std::string::npos ? 1 : last_nonzero + 1);
+    decimal.digits = decimal.digits.substr(0, last_nonzero == std::string_view::npos ? 1 : last_nonzero + 1);
     return exponent_notation(negative, decimal);
 }
 
@@ -175,12 +197,12 @@ std::string fitted_exponent_notation(const Number& value, std::size_t width)
     }
     const double real = std::get<double>(value);
     const double magnitude = std::fabs(real);
-    return fitted_exponent_notation(std::signbit(real), magnitude, shortest_decimal(magnitude).exponent,
+    ShortestBuffer buffer;
+    return fitted_exponent_notation(std::signbit(real), magnitude, shortest_decimal(magnitude, buffer).exponent,
                                     width);
 }
 
 }  // namespace
-
 
 std::string text_form(const Number& value)
 {

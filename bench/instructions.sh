@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Instructions and time that the evaluate tool spends per typical line, on the committed
+# corpus bench/corpus/typical_lines.txt (made by bench/typical_lines.py). Instructions are
+# counted by callgrind, steady on a shared machine; a run on empty input is subtracted, so
+# that start-up and exit do not count. Time is the best of five runs. Further evaluate
+# programs given as arguments (an older build, say) are measured side by side.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh bench
+
+build=build-bench
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCALCULATOR_BENCHMARK=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target evaluate >/dev/null
+corpus=bench/corpus/typical_lines.txt
+lines=$(wc -l <"$corpus")
+
+instructions() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" <"$2" 2>&1 >/dev/null |
+        sed -n 's/.*Collected : //p'
+}
+
+best_seconds() {
+    for _ in 1 2 3 4 5; do
+        /usr/bin/time -f %e "$1" <"$corpus" 2>&1 >/dev/null
+    done | sort -n | head -n 1
+}
+
+printf '%-40s %22s %14s\n' "evaluate" "instructions per line" "ns per line"
+for program in "$build/src/evaluate" "$@"; do
+    total=$(instructions "$program" "$corpus")
+    empty=$(instructions "$program" /dev/null)
+    seconds=$(best_seconds "$program")
+    printf '%-40s %22d %14d\n' "$program" $(((total - empty) / lines)) \
+        "$(awk -v s="$seconds" -v n="$lines" 'BEGIN { printf "%d", s * 1e9 / n }')"
+done
