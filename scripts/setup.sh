@@ -8,6 +8,8 @@ packages=(cmake g++ make pkg-config qt6-base-dev libgmp-dev
           fonts-crosextra-carlito fonts-dejavu-core)
 if [[ "${1:-}" == test ]]; then
     packages+=(clang libclang-rt-14-dev dpkg-dev file desktop-file-utils)
+    # The screen-reader check: an accessibility bus, an AT-SPI client and a display.
+    packages+=(dbus at-spi2-core python3-pyatspi xvfb)
 fi
 if [[ "${1:-}" == bench ]]; then
     packages+=(libbenchmark-dev time libxcb1-dev xvfb)

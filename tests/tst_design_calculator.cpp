@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui_design_calculator.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -61,6 +62,7 @@ private slots:
     void display_holds_its_widest_texts();
     void device_pixels_follow_the_scale();
     void every_key_has_its_own_spoken_name();
+    void display_is_spoken_as_its_text();
     void display_text_is_selectable_with_the_mouse_only();
 };
 
@@ -277,14 +279,24 @@ void TestDesignCalculator::device_pixels_follow_the_scale()
 void TestDesignCalculator::every_key_has_its_own_spoken_name()
 {
     Form form;
-    QSet<QString> names = { form.ui.screen->accessibleName() };
-    QVERIFY(!form.ui.screen->accessibleName().isEmpty());
+    QSet<QString> names;
     for (const QString &key : keys_in_creation_order) {
         const QString name = form.key(key)->accessibleName();
         QVERIFY2(!name.isEmpty(), qPrintable(key));
         QVERIFY2(!names.contains(name), qPrintable(key + ": " + name));
         names.insert(name);
     }
+}
+
+// A label without a name of its own is spoken as its text, so a screen reader
+// reads whatever the display shows.
+void TestDesignCalculator::display_is_spoken_as_its_text()
+{
+    Form form;
+    const QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(form.ui.screen);
+    QVERIFY(spoken);
+    QCOMPARE(spoken->text(QAccessible::Name), "0");
+    QCOMPARE(spoken->text(QAccessible::Description), QString::fromUtf8("Выражение и результат"));
 }
 
 // Selecting must not put the display into the keys' Tab chain.
