@@ -3,8 +3,9 @@
 # Instructions and time that the evaluate tool spends per typical line, on the committed
 # corpus bench/corpus/typical_lines.txt (made by bench/typical_lines.py). Instructions are
 # counted by callgrind, steady on a shared machine; a run on empty input is subtracted, so
-# that start-up and exit do not count. Time is the best of five runs. Further evaluate
-# programs given as arguments (an older build, say) are measured side by side.
+# that start-up and exit do not count. Time is the best of five runs over the corpus read
+# ten times. Further evaluate programs given as arguments (an older build, say) are
+# measured side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh bench
@@ -20,9 +21,13 @@ instructions() {
         sed -n 's/.*Collected : //p'
 }
 
+ten_times=$(mktemp)
+trap 'rm -f "$ten_times"' EXIT
+for _ in 1 2 3 4 5 6 7 8 9 10; do cat "$corpus"; done >"$ten_times"
+
 best_seconds() {
     for _ in 1 2 3 4 5; do
-        /usr/bin/time -f %e "$1" <"$corpus" 2>&1 >/dev/null
+        /usr/bin/time -f %e "$@" <"$ten_times" 2>&1 >/dev/null
     done | sort -n | head -n 1
 }
 
@@ -32,5 +37,5 @@ for program in "$build/src/evaluate" "$@"; do
     empty=$(instructions "$program" /dev/null)
     seconds=$(best_seconds "$program")
     printf '%-40s %22d %14d\n' "$program" $(((total - empty) / lines)) \
-        "$(awk -v s="$seconds" -v n="$lines" 'BEGIN { printf "%d", s * 1e9 / n }')"
+        "$(awk -v s="$seconds" -v n="$lines" 'BEGIN { printf "%d", s * 1e9 / (10 * n) }')"
 done
