@@ -28,12 +28,15 @@ void require(bool holds, const char* property, std::string_view text)
     std::abort();
 }
 
+// Same kind and same value; an integer that fits 64 bits is always held as a machine integer.
 bool identical(const Number& a, const Number& b)
 {
     if (a.index() != b.index())
         return false;
     if (const auto* real = std::get_if<double>(&a))
         return std::memcmp(real, &std::get<double>(b), sizeof *real) == 0;
+    if (const auto* small = std::get_if<std::int64_t>(&a))
+        return *small == std::get<std::int64_t>(b);
     return std::get<mpz_class>(a) == std::get<mpz_class>(b);
 }
 
@@ -60,8 +63,7 @@ bool close(double value, double read, const std::string& exponent_notation)
 // and an operation, are computed both ways.
 void machine_sized_agrees_with_gmp(const std::uint8_t* data, std::size_t size, std::string_view text)
 {
-    using evaluator::Value;
-    using Operation = evaluator::Step (*)(Value&, const Value&, evaluator::Budget&);
+    using Operation = evaluator::Step (*)(Number&, const Number&, evaluator::Budget&);
     constexpr Operation operations[] = {evaluator::add,    evaluator::subtract,     evaluator::multiply,
                                         evaluator::divide, evaluator::floor_divide, evaluator::raise};
     std::int64_t left = 0;
@@ -72,14 +74,15 @@ void machine_sized_agrees_with_gmp(const std::uint8_t* data, std::size_t size, s
     std::memcpy(&right, data + sizeof left, sizeof right);
     const Operation operation = operations[data[sizeof left + sizeof right] % std::size(operations)];
 
-    const auto outcome = [operation](Value left_operand, const Value& right_operand) -> Outcome {
+    const auto outcome = [operation](Number left_operand, const Number& right_operand) -> Outcome {
         evaluator::Budget budget;
         if (const evaluator::Step failure = operation(left_operand, right_operand, budget))
             return *failure;
-        return evaluator::number_of(std::move(left_operand));
+        return left_operand;
     };
-    const Outcome small = outcome(Value(left), Value(right));
-    const Outcome big = outcome(Value(mpz_class(static_cast<long>(left))), Value(mpz_class(static_cast<long>(right))));
+    const Outcome small = outcome(Number(left), Number(right));
+    const Outcome big =
+            outcome(Number(mpz_class(static_cast<long>(left))), Number(mpz_class(static_cast<long>(right))));
     const bool same = small.index() == big.index() &&
                       (std::holds_alternative<Failure>(small)
                                ? std::get<Failure>(small) == std::get<Failure>(big)
@@ -117,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!cut && finite(value)) {
         require(fitted.find('e') != std::string::npos, "exponent notation when not cut", text);
         const double real = std::holds_alternative<double>(value) ? std::get<double>(value)
-                                                                  : std::get<mpz_class>(value).get_d();
+                                                                  : mpz_class(form).get_d();
         const Outcome read = evaluator::evaluate(fitted);
         const auto* read_value = std::get_if<Number>(&read);
         require(read_value && std::holds_alternative<double>(*read_value),

@@ -77,7 +77,7 @@ Kind kind_of(const Outcome& outcome)
             return Kind::other;
         }
     }
-    return std::holds_alternative<mpz_class>(std::get<Number>(outcome)) ? Kind::integer : Kind::real;
+    return std::holds_alternative<double>(std::get<Number>(outcome)) ? Kind::real : Kind::integer;
 }
 
 QString described(Kind kind, const QString& text)
@@ -475,9 +475,9 @@ void TestEvaluator::integer_size_bound()
     QFETCH(Kind, kind);
     QFETCH(int, bits);
     const Outcome outcome = evaluator::evaluate(std::string_view(expression.constData(), expression.size()));
-    const auto* integer =
-            std::get_if<Number>(&outcome) ? std::get_if<mpz_class>(&std::get<Number>(outcome)) : nullptr;
-    const int actual_bits = integer ? static_cast<int>(mpz_sizeinbase(integer->get_mpz_t(), 2)) : 0;
+    const auto* value = std::get_if<Number>(&outcome);
+    const bool integer = value && !std::holds_alternative<double>(*value);
+    const int actual_bits = integer ? static_cast<int>(mpz_sizeinbase(mpz_class(evaluator::text_form(*value)).get_mpz_t(), 2)) : 0;
     QCOMPARE(described(kind_of(outcome), QString::number(actual_bits)),
              described(kind, QString::number(bits)));
 }
@@ -608,6 +608,7 @@ void TestEvaluator::text_form_reads_back()
             values.emplace_back(real);
         // Reals of every decimal exponent in the fixed range and around it.
         values.emplace_back(std::ldexp(static_cast<double>(bits >> 11), static_cast<int>(bits % 128) - 128));
+        values.emplace_back(static_cast<std::int64_t>(bits));
         values.emplace_back(mpz_class(static_cast<long>(bits)) * mpz_class(static_cast<long>(random())));
     }
     for (const Number& value : values) {

@@ -32,7 +32,7 @@ bool exact_as_real(std::int64_t integer)
 }
 
 // The integer as GMP sees it; a machine-sized one is copied into `room`.
-const mpz_class& as_big(const Value& integer, mpz_class& room)
+const mpz_class& as_big(const Number& integer, mpz_class& room)
 {
     if (const auto* small = std::get_if<std::int64_t>(&integer)) {
         room = static_cast<long>(*small);
@@ -42,7 +42,7 @@ const mpz_class& as_big(const Value& integer, mpz_class& room)
 }
 
 // Keeps the integer machine-sized whenever it fits, so that what follows stays fast.
-void store(Value& value, mpz_class&& integer)
+void store(Number& value, mpz_class&& integer)
 {
     if (mpz_fits_slong_p(integer.get_mpz_t()))
         value = std::int64_t{integer.get_si()};
@@ -50,7 +50,7 @@ void store(Value& value, mpz_class&& integer)
         value = std::move(integer);
 }
 
-Step bounded(Value& value, mpz_class&& integer)
+Step bounded(Number& value, mpz_class&& integer)
 {
     if (bit_length(integer) > max_integer_bits)
         return Failure::other;
@@ -117,7 +117,7 @@ std::optional<double> nearest_real(const mpz_class& integer)
     return nearest_real(integer, mpz_class(1));
 }
 
-std::optional<double> as_real(const Value& value)
+std::optional<double> as_real(const Number& value)
 {
     if (const auto* real = std::get_if<double>(&value))
         return *real;
@@ -136,7 +136,7 @@ std::pair<mpz_class, int> exact_binary(double real)
     return {mpz_class(std::ldexp(fraction, digits)), exponent - digits};
 }
 
-bool is_zero(const Value& value)
+bool is_zero(const Number& value)
 {
     if (const auto* small = std::get_if<std::int64_t>(&value))
         return *small == 0;
@@ -155,7 +155,7 @@ bool affordable(Budget& budget, const mpz_class& left, const mpz_class& right, s
 // when its result would not fit 64 bits; one for GMP integers; one for reals. Integers
 // stay integers; as soon as one operand is real, both are.
 template <typename Small, typename Big, typename Real>
-Step combine(Value& left, const Value& right, Budget& budget, Small small_rule, Big big_rule, Real real_rule)
+Step combine(Number& left, const Number& right, Budget& budget, Small small_rule, Big big_rule, Real real_rule)
 {
     const auto* left_small = std::get_if<std::int64_t>(&left);
     const auto* right_small = std::get_if<std::int64_t>(&right);
@@ -181,7 +181,7 @@ Step combine(Value& left, const Value& right, Budget& budget, Small small_rule, 
 template <typename Overflows>
 auto unless_overflow(Overflows overflows)
 {
-    return [overflows](std::int64_t left, std::int64_t right, Value& result) {
+    return [overflows](std::int64_t left, std::int64_t right, Number& result) {
         std::int64_t exact = 0;
         if (overflows(left, right, &exact))
             return false;
@@ -195,7 +195,7 @@ auto unless_overflow(Overflows overflows)
 template <typename ResultBits, typename Operation>
 auto big_unless_too_large(ResultBits result_bits, Operation operation)
 {
-    return [result_bits, operation](const mpz_class& left, const mpz_class& right, Value& result,
+    return [result_bits, operation](const mpz_class& left, const mpz_class& right, Number& result,
                                     Budget& budget) -> Step {
         const std::size_t bits = result_bits(bit_length(left), bit_length(right));
         // One bit more than the bound is only an estimate's slack: bounded() settles it exactly.
@@ -239,7 +239,7 @@ double floor_quotient(double dividend, double divisor)
 
 // base ** exponent for |base| >= 2 while |base|^|exponent| fits 64 bits, and as a real
 // quotient 1 / |base|^|exponent| while that divisor is exact in binary64.
-bool small_power(std::int64_t base, std::int64_t exponent, Value& result)
+bool small_power(std::int64_t base, std::int64_t exponent, Number& result)
 {
     if ((base >= -1 && base <= 1) || base == least_small)
         return false;
@@ -264,7 +264,7 @@ bool small_power(std::int64_t base, std::int64_t exponent, Value& result)
     return true;
 }
 
-Step integer_power(const mpz_class& base, const mpz_class& exponent, Value& result, Budget& budget)
+Step integer_power(const mpz_class& base, const mpz_class& exponent, Number& result, Budget& budget)
 {
     const bool odd_exponent = mpz_odd_p(exponent.get_mpz_t());
     // These never grow, whatever the exponent.
@@ -343,7 +343,7 @@ bool beyond_largest_real(std::string_view literal)
 
 }  // namespace
 
-Step add(Value& left, const Value& right, Budget& budget)
+Step add(Number& left, const Number& right, Budget& budget)
 {
     return combine(
             left, right, budget,
@@ -354,7 +354,7 @@ Step add(Value& left, const Value& right, Budget& budget)
             [](double a, double b) { return a + b; });
 }
 
-Step subtract(Value& left, const Value& right, Budget& budget)
+Step subtract(Number& left, const Number& right, Budget& budget)
 {
     return combine(
             left, right, budget,
@@ -365,7 +365,7 @@ Step subtract(Value& left, const Value& right, Budget& budget)
             [](double a, double b) { return a - b; });
 }
 
-Step multiply(Value& left, const Value& right, Budget& budget)
+Step multiply(Number& left, const Number& right, Budget& budget)
 {
     return combine(
             left, right, budget,
@@ -377,20 +377,20 @@ Step multiply(Value& left, const Value& right, Budget& budget)
             [](double a, double b) { return a * b; });
 }
 
-Step divide(Value& left, const Value& right, Budget& budget)
+Step divide(Number& left, const Number& right, Budget& budget)
 {
     if (is_zero(right))
         return Failure::division_by_zero;
     return combine(
             left, right, budget,
-            [](std::int64_t a, std::int64_t b, Value& result) {
+            [](std::int64_t a, std::int64_t b, Number& result) {
                 // Exact operands: one IEEE division rounds their quotient, the sign of zero included.
                 if (!exact_as_real(a) || !exact_as_real(b))
                     return false;
                 result = static_cast<double>(a) / static_cast<double>(b);
                 return true;
             },
-            [](const mpz_class& a, const mpz_class& b, Value& result, Budget& budget) -> Step {
+            [](const mpz_class& a, const mpz_class& b, Number& result, Budget& budget) -> Step {
                 // Scaling the dividend for 53 significant bits doubles its size at most.
                 if (!affordable(budget, a, b, bit_length(a) + bit_length(b)))
                     return Failure::other;
@@ -403,20 +403,20 @@ Step divide(Value& left, const Value& right, Budget& budget)
             [](double a, double b) { return a / b; });
 }
 
-Step floor_divide(Value& left, const Value& right, Budget& budget)
+Step floor_divide(Number& left, const Number& right, Budget& budget)
 {
     if (is_zero(right))
         return Failure::division_by_zero;
     return combine(
             left, right, budget,
-            [](std::int64_t a, std::int64_t b, Value& result) {
+            [](std::int64_t a, std::int64_t b, Number& result) {
                 if (a == least_small && b == -1)
                     return false;
                 const bool inexact_and_negative = a % b != 0 && (a < 0) != (b < 0);
                 result = a / b - (inexact_and_negative ? 1 : 0);
                 return true;
             },
-            [](const mpz_class& a, const mpz_class& b, Value& result, Budget& budget) -> Step {
+            [](const mpz_class& a, const mpz_class& b, Number& result, Budget& budget) -> Step {
                 if (!affordable(budget, a, b, bit_length(a)))
                     return Failure::other;
                 mpz_class floor;
@@ -427,12 +427,12 @@ Step floor_divide(Value& left, const Value& right, Budget& budget)
             floor_quotient);
 }
 
-Step raise(Value& base, const Value& exponent, Budget& budget)
+Step raise(Number& base, const Number& exponent, Budget& budget)
 {
     return combine(base, exponent, budget, small_power, integer_power, real_power);
 }
 
-Step negate(Value& operand)
+Step negate(Number& operand)
 {
     if (auto* small = std::get_if<std::int64_t>(&operand)) {
         if (*small == least_small)
@@ -440,7 +440,8 @@ Step negate(Value& operand)
         else
             *small = -*small;
     } else if (auto* big = std::get_if<mpz_class>(&operand)) {
-        mpz_neg(big->get_mpz_t(), big->get_mpz_t());
+        mpz_class negated = -*big;
+        store(operand, std::move(negated));
     } else {
         auto& real = std::get<double>(operand);
         real = -real;
@@ -448,7 +449,7 @@ Step negate(Value& operand)
     return std::nullopt;
 }
 
-Step square_root(Value& operand)
+Step square_root(Number& operand)
 {
     const std::optional<double> real = as_real(operand);
     if (!real || *real < 0)
@@ -457,7 +458,7 @@ Step square_root(Value& operand)
     return std::nullopt;
 }
 
-Step integer_literal(std::string_view digits, Value& value, Budget& budget)
+Step integer_literal(std::string_view digits, Number& value, Budget& budget)
 {
     constexpr std::size_t always_small = std::numeric_limits<std::int64_t>::digits10;
     if (digits.size() <= always_small) {
@@ -487,15 +488,6 @@ double real_literal(std::string_view literal)
     if (error == std::errc::result_out_of_range)
         return beyond_largest_real(literal) ? std::numeric_limits<double>::infinity() : 0.0;
     return value;
-}
-
-Number number_of(Value&& value)
-{
-    if (const auto* small = std::get_if<std::int64_t>(&value))
-        return mpz_class(static_cast<long>(*small));
-    if (auto* big = std::get_if<mpz_class>(&value))
-        return std::move(*big);
-    return std::get<double>(value);
 }
 
 }  // namespace evaluator

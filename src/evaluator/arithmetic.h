@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The evaluator's numbers while it computes, and the operations on them.
+// The operations on the evaluator's numbers. An integer result is held as a machine
+// integer whenever it fits 64 bits.
 #ifndef EVALUATOR_ARITHMETIC_H
 #define EVALUATOR_ARITHMETIC_H
 
@@ -12,10 +13,6 @@
 #include <variant>
 
 namespace evaluator {
-
-// An integer stays machine-sized while it fits 64 bits, so that typical texts never
-// reach GMP; beyond, it is a GMP integer. Both are the same kind: integer.
-using Value = std::variant<std::int64_t, mpz_class, double>;
 
 // Spends an evaluation's max_work_bits.
 class Budget {
@@ -36,22 +33,20 @@ private:
 // Every operation leaves its result in its (left) operand, or tells why there is none.
 using Step = std::optional<Failure>;
 
-Step add(Value& left, const Value& right, Budget& budget);
-Step subtract(Value& left, const Value& right, Budget& budget);
-Step multiply(Value& left, const Value& right, Budget& budget);
-Step divide(Value& left, const Value& right, Budget& budget);
-Step floor_divide(Value& left, const Value& right, Budget& budget);
-Step raise(Value& base, const Value& exponent, Budget& budget);
-Step negate(Value& operand);
-Step square_root(Value& operand);
+Step add(Number& left, const Number& right, Budget& budget);
+Step subtract(Number& left, const Number& right, Budget& budget);
+Step multiply(Number& left, const Number& right, Budget& budget);
+Step divide(Number& left, const Number& right, Budget& budget);
+Step floor_divide(Number& left, const Number& right, Budget& budget);
+Step raise(Number& base, const Number& exponent, Budget& budget);
+Step negate(Number& operand);
+Step square_root(Number& operand);
 
 // The value of a literal of decimal digits.
-Step integer_literal(std::string_view digits, Value& value, Budget& budget);
+Step integer_literal(std::string_view digits, Number& value, Budget& budget);
 
 // The correctly rounded binary64 of a literal with a point or an exponent.
 double real_literal(std::string_view literal);
-
-Number number_of(Value&& value);
 
 }  // namespace evaluator
 

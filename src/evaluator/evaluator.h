@@ -5,14 +5,17 @@
 #include <gmpxx.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
 
 namespace evaluator {
 
-// An integer is exact and unbounded (up to max_integer_bits); a real is IEEE 754 binary64.
-using Number = std::variant<mpz_class, double>;
+// An integer is exact and unbounded (up to max_integer_bits): held as a machine integer
+// when it fits 64 bits, so that typical results never reach GMP, and as a GMP integer
+// beyond. A real is IEEE 754 binary64.
+using Number = std::variant<std::int64_t, mpz_class, double>;
 
 enum class Failure {
     division_by_zero,

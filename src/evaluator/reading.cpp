@@ -68,16 +68,15 @@ public:
         if (next_ == end_)
             return {Token::end, {}};
         const char character = *next_;
-        const bool doubled = next_ + 1 < end_ && next_[1] == character;
         switch (character) {
         case '+':
             return take(Token::plus, 1);
         case '-':
             return take(Token::minus, 1);
         case '*':
-            return doubled ? take(Token::double_star, 2) : take(Token::star, 1);
+            return doubled() ? take(Token::double_star, 2) : take(Token::star, 1);
         case '/':
-            return doubled ? take(Token::double_slash, 2) : take(Token::slash, 1);
+            return doubled() ? take(Token::double_slash, 2) : take(Token::slash, 1);
         case '(':
             return take(Token::open, 1);
         case ')':
@@ -102,6 +101,11 @@ public:
     }
 
 private:
+    bool doubled() const
+    {
+        return next_ + 1 < end_ && next_[1] == next_[0];
+    }
+
     Lexeme take(Token token, std::size_t length)
     {
         const Lexeme lexeme{token, std::string_view(next_, length)};
@@ -155,7 +159,7 @@ private:
 // The functions: a name followed by "(" calls one of these with its argument.
 struct Function {
     std::string_view name;
-    Step (*apply)(Value& argument);
+    Step (*apply)(Number& argument);
 };
 
 constexpr Function functions[] = {
@@ -229,7 +233,7 @@ std::optional<Open::Kind> binary_operator(Token token)
     }
 }
 
-Step apply(Open::Kind kind, Value& left, const Value& right, Budget& budget)
+Step apply(Open::Kind kind, Number& left, const Number& right, Budget& budget)
 {
     switch (kind) {
     case Open::sum:
@@ -273,13 +277,13 @@ private:
     void reduce_top();
 
     void compute(Step step);
-    void push(Value value);
+    void push(Number value);
     void fail(Failure failure);
 
     Scanner scanner_{{}};
     Expecting expecting_ = Expecting::operand;
     std::vector<Open> open_;
-    std::vector<Value> values_;
+    std::vector<Number> values_;
     // The first failure met computing; the text is still read to its end, since a
     // malformed text is malformed whatever its computation met.
     std::optional<Failure> failure_;
@@ -297,7 +301,7 @@ Outcome Reader::read(std::string_view text)
 
     Outcome outcome = Failure::malformed;
     if (well_formed_to_the_end())
-        outcome = failure_ ? Outcome(*failure_) : Outcome(number_of(std::move(values_.back())));
+        outcome = failure_ ? Outcome(*failure_) : Outcome(std::move(values_.back()));
 
     // Big integers are freed now rather than at the next text, and the room of an
     // extraordinarily deep text is not kept.
@@ -334,9 +338,8 @@ bool Reader::operand_comes(const Lexeme& lexeme)
         return true;
     case Token::integer:
         if (!failure_) {
-            Value value;
-            compute(integer_literal(lexeme.text, value, budget_));
-            push(std::move(value));
+            values_.emplace_back();
+            compute(integer_literal(lexeme.text, values_.back(), budget_));
         }
         break;
     case Token::real:
@@ -423,9 +426,9 @@ void Reader::reduce_top()
         return;
     if (kind == Open::negation)
         return compute(negate(values_.back()));
-    const Value right = std::move(values_.back());
+    Number& left = values_[values_.size() - 2];
+    compute(apply(kind, left, values_.back(), budget_));
     values_.pop_back();
-    compute(apply(kind, values_.back(), right, budget_));
 }
 
 void Reader::compute(Step step)
@@ -434,7 +437,7 @@ void Reader::compute(Step step)
         fail(*step);
 }
 
-void Reader::push(Value value)
+void Reader::push(Number value)
 {
     if (!failure_)
         values_.push_back(std::move(value));

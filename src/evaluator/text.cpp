@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 namespace evaluator {
@@ -23,17 +24,19 @@ struct Decimal {
 // digits in place: the first one moves over the point.
 Decimal decimal_of_scientific(char* scientific, const char* end)
 {
-    const std::string_view text(scientific, static_cast<std::size_t>(end - scientific));
-    const std::size_t e = text.find('e');
-    Decimal decimal{text.substr(0, 1), 0};
-    if (e > 1) {
+    // The exponent, at most three digits, ends the text.
+    const char* e = end - 1;
+    while (*e != 'e')
+        --e;
+    long exponent = 0;
+    for (const char* digit = e + 2; digit < end; ++digit)
+        exponent = exponent * 10 + (*digit - '0');
+    const auto significand_length = static_cast<std::size_t>(e - scientific);
+    Decimal decimal{std::string_view(scientific, 1), e[1] == '-' ? -exponent : exponent};
+    if (significand_length > 1) {
         scientific[1] = scientific[0];
-        decimal.digits = text.substr(1, e - 1);
+        decimal.digits = std::string_view(scientific + 1, significand_length - 1);
     }
-    const bool negative = text[e + 1] == '-';
-    std::from_chars(text.data() + e + 2, end, decimal.exponent);
-    if (negative)
-        decimal.exponent = -decimal.exponent;
     return decimal;
 }
 
@@ -46,6 +49,34 @@ Decimal shortest_decimal(double magnitude, ShortestBuffer& buffer)
     const auto [end, error] =
             std::to_chars(std::begin(buffer), std::end(buffer), magnitude, std::chars_format::scientific);
     return decimal_of_scientific(buffer, end);
+}
+
+// The shortest digits of a magnitude in [1e-4, 1e15) that some decimal of at most 15
+// significant digits reads as, found far faster than by the general search. Such a decimal
+// is the shortest: two decimals of at most 15 digits never read as the same binary64
+// (DBL_DIG), so no shorter one reads as this magnitude. Each candidate, an integer N with
+// a number of decimals, is read back by one correctly rounded division N / 10^decimals.
+std::optional<Decimal> short_decimal(double magnitude, ShortestBuffer& buffer)
+{
+    constexpr double fifteen_digits = 1e15;
+    if (!(magnitude >= 1e-4 && magnitude < fifteen_digits))
+        return std::nullopt;
+    double scale = 1;  // 10^decimals, exact
+    for (long decimals = 0;; ++decimals, scale *= 10) {
+        const double scaled = magnitude * scale;
+        if (scaled >= fifteen_digits)
+            return std::nullopt;
+        // Rounded half up, more cheaply than by std::nearbyint: a candidate need not be the
+        // nearest integer, since it is read back.
+        const auto integer = static_cast<std::int64_t>(scaled + 0.5);
+        if (static_cast<double>(integer) / scale != magnitude)
+            continue;
+        const auto [end, error] = std::to_chars(std::begin(buffer), std::end(buffer), integer);
+        const std::string_view all_digits(buffer, static_cast<std::size_t>(end - buffer));
+        const std::size_t last_nonzero = all_digits.find_last_not_of('0');
+        return Decimal{all_digits.substr(0, last_nonzero == std::string_view::npos ? 1 : last_nonzero + 1),
+                       static_cast<long>(all_digits.size()) - 1 - decimals};
+    }
 }
 
 // A binary64's exact decimal expansion has at most 767 significant digits: asking for more
@@ -158,7 +189,9 @@ std::string real_text(double real)
     if (std::isinf(real))
         return real < 0 ? "-inf" : "inf";
     ShortestBuffer buffer;
-    const Decimal decimal = shortest_decimal(std::fabs(real), buffer);
+    const double magnitude = std::fabs(real);
+    const std::optional<Decimal> few_digits = short_decimal(magnitude, buffer);
+    const Decimal decimal = few_digits ? *few_digits : shortest_decimal(magnitude, buffer);
     if (decimal.exponent >= -4 && decimal.exponent <= 15)
         return fixed_notation(std::signbit(real), decimal);
     return exponent_notation(std::signbit(real), decimal);
@@ -188,13 +221,18 @@ std::string fitted_exponent_notation(bool negative, const Magnitude& magnitude, 
     return exponent_notation(negative, decimal);
 }
 
+std::string fitted_exponent_notation(const mpz_class& integer, std::size_t width)
+{
+    const long estimated_exponent = static_cast<long>(mpz_sizeinbase(integer.get_mpz_t(), 10)) - 1;
+    return fitted_exponent_notation(sgn(integer) < 0, mpz_class(abs(integer)), estimated_exponent, width);
+}
+
 std::string fitted_exponent_notation(const Number& value, std::size_t width)
 {
-    if (const auto* integer = std::get_if<mpz_class>(&value)) {
-        const long estimated_exponent = static_cast<long>(mpz_sizeinbase(integer->get_mpz_t(), 10)) - 1;
-        return fitted_exponent_notation(sgn(*integer) < 0, mpz_class(abs(*integer)), estimated_exponent,
-                                        width);
-    }
+    if (const auto* small = std::get_if<std::int64_t>(&value))
+        return fitted_exponent_notation(mpz_class(static_cast<long>(*small)), width);
+    if (const auto* integer = std::get_if<mpz_class>(&value))
+        return fitted_exponent_notation(*integer, width);
     const double real = std::get<double>(value);
     const double magnitude = std::fabs(real);
     ShortestBuffer buffer;
@@ -206,15 +244,13 @@ std::string fitted_exponent_notation(const Number& value, std::size_t width)
 
 std::string text_form(const Number& value)
 {
-    if (const auto* integer = std::get_if<mpz_class>(&value)) {
-        // Most integers are small: their digits need not go through GMP's general conversion.
-        if (mpz_fits_slong_p(integer->get_mpz_t())) {
-            char buffer[24];
-            const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, integer->get_si());
-            return std::string(buffer, end);
-        }
-        return integer->get_str();
+    if (const auto* small = std::get_if<std::int64_t>(&value)) {
+        char buffer[24];  // -9223372036854775808
+        const auto [end, error] = std::to_chars(std::begin(buffer), std::end(buffer), *small);
+        return std::string(buffer, end);
     }
+    if (const auto* integer = std::get_if<mpz_class>(&value))
+        return integer->get_str();
     return real_text(std::get<double>(value));
 }
 
@@ -245,7 +281,7 @@ std::string fitted_text(const Number& value, std::size_t width, TrailingZero zer
         const std::size_t least_length =
                 mpz_sizeinbase(integer->get_mpz_t(), 10) - 1 + (sgn(*integer) < 0 ? 1 : 0);
         if (least_length > width)
-            return fitted_exponent_notation(value, width);
+            return fitted_exponent_notation(*integer, width);
     }
     std::string text = text_form(value);
     if (zero == TrailingZero::trim)
