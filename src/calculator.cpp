@@ -58,6 +58,14 @@ QString entry_for(const evaluator::Outcome &outcome, TrailingZero zero)
     return QString::fromStdString(evaluator::fitted_text(value, entry_capacity, zero));
 }
 
+// The keys' × and ÷ are the evaluator's * and /: a piece ending in one would run
+// into the * or / that follows it in a percent formula, making a power ** or a
+// floor quotient // that nobody typed.
+bool runs_into_the_formula(const QString &piece)
+{
+    return piece.endsWith(u'*') || piece.endsWith(u'/');
+}
+
 // An entry A+B becomes A raised by B percent, an entry A-B becomes A lowered by
 // B percent. The pieces are pasted into the formulas as text, so precedence
 // reaches across them: 5+3-2 is 5*(1+3-2/100).
@@ -70,21 +78,24 @@ QString percent_of(const QString &entry)
     // A sign in front belongs to the number: there is no percentage to apply.
     if (plus == 0 || (plus < 0 && minus == 0))
         return trimmed(entry);
+    if (plus < 0 && minus < 0)
+        return error_message;
 
-    if (plus > 0) {
-        const QStringList pieces = expression.split(u'+');
-        return entry_for(evaluate(pieces[0] + "*(1+" + pieces[1] + "/100)"), TrailingZero::trim);
-    }
-    if (minus > 0) {
-        const QStringList pieces = expression.split(u'-');
-        const evaluator::Outcome share = evaluate(pieces[0] + "*(" + pieces[1] + "/100)");
-        const auto *value = std::get_if<evaluator::Number>(&share);
-        if (value == nullptr)
-            return entry_for(share, TrailingZero::trim);
-        const QString share_text = QString::fromStdString(evaluator::text_form(*value));
-        return entry_for(evaluate(pieces[0] + "-" + share_text), TrailingZero::trim);
-    }
-    return error_message;
+    const QChar sign = plus > 0 ? u'+' : u'-';
+    const QStringList pieces = expression.split(sign);
+    const QString &base = pieces[0];
+    const QString &percentage = pieces[1];
+    if (runs_into_the_formula(base) || runs_into_the_formula(percentage))
+        return error_message;
+
+    if (sign == u'+')
+        return entry_for(evaluate(base + "*(1+" + percentage + "/100)"), TrailingZero::trim);
+    const evaluator::Outcome share = evaluate(base + "*(" + percentage + "/100)");
+    const auto *value = std::get_if<evaluator::Number>(&share);
+    if (value == nullptr)
+        return entry_for(share, TrailingZero::trim);
+    const QString share_text = QString::fromStdString(evaluator::text_form(*value));
+    return entry_for(evaluate(base + "-" + share_text), TrailingZero::trim);
 }
 
 } // namespace

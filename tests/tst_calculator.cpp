@@ -233,6 +233,12 @@ void TestCalculator::square_root_and_percent_data()
     QTest::newRow("nothing computed, still trimmed") << "⁺/₋ 2 . 0 %" << "-2";
     QTest::newRow("leading plus, nothing computed") << "+ 5 %" << "+5";
     QTest::newRow("nothing computed keeps ×") << "+ 2 × 3 %" << "+2×3";
+    QTest::newRow("percent after a leading minus, nothing computed") << "- 5 - 3 %" << "-5-3";
+    QTest::newRow("percent of a product") << "5 × 2 + 3 %" << "10.3";
+    QTest::newRow("percent off after × is no power") << "5 × - 3 %" << error_message;
+    QTest::newRow("percent on after × is no power") << "5 × + 3 %" << error_message;
+    QTest::newRow("percent on ending in ÷ is no floor quotient") << "5 + 3 ÷ %" << error_message;
+    QTest::newRow("percent off ending in ÷ is no floor quotient") << "5 - 3 ÷ %" << error_message;
     QTest::newRow("percent without a sign") << "5 0 %" << error_message;
     QTest::newRow("percent of a malformed piece") << "5 + + 3 %" << error_message;
     QTest::newRow("percent divides by zero") << "5 - 1 ÷ 0 %" << division_by_zero_message;
