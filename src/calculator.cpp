@@ -149,22 +149,36 @@ void MainWindow::pushed_button()
 }
 
 // The display's context menu copies the text selected with the mouse, or the whole
-// display when nothing is selected. This Qt offers no menu of its own for a label of
-// plain text. The menu belongs to the window rather than to the display, whose style
-// sheet would paint its text white on white.
+// display when nothing is selected; on a blank display there is nothing to copy,
+// and copying would only empty the clipboard. This Qt offers no menu of its own for
+// a label of plain text. The menu belongs to the window rather than to the display,
+// whose style sheet would paint its text white on white. A double click selects the
+// whole display: what it shows is one number, which Qt's words would cut at its
+// sign, point or exponent.
 void MainWindow::offer_copy()
 {
+    ui->screen->installEventFilter(this);
     ui->screen->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->screen, &QLabel::customContextMenuRequested, this, [this](const QPoint &position) {
         auto *menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->addAction(QStringLiteral("Копировать"), this, [this] {
+        QAction *copy = menu->addAction(QStringLiteral("Копировать"), this, [this] {
             const QLabel *display = ui->screen;
             QGuiApplication::clipboard()->setText(
                     display->hasSelectedText() ? display->selectedText() : display->text());
         });
+        copy->setEnabled(!ui->screen->text().isEmpty());
         menu->popup(ui->screen->mapToGlobal(position));
     });
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->screen && event->type() == QEvent::MouseButtonDblClick) {
+        ui->screen->setSelection(0, int(ui->screen->text().size()));
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // The minus goes in front of the whole entry. On a full entry it would be the

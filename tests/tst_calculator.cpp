@@ -91,6 +91,8 @@ private slots:
     void square_root_and_percent();
     void keys_in_sequence_data();
     void keys_in_sequence();
+    void double_click_selects_the_whole_display_data();
+    void double_click_selects_the_whole_display();
     void display_is_copied_from_its_menu_data();
     void display_is_copied_from_its_menu();
     void closing_the_window_ends_the_event_loop();
@@ -270,25 +272,55 @@ void TestCalculator::keys_in_sequence()
     press_and_compare();
 }
 
+// A double click anywhere on the display selects all of it: a number is never cut
+// at its sign, point or exponent.
+void TestCalculator::double_click_selects_the_whole_display_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("display");
+
+    QTest::newRow("point") << "2 ÷ 3 =" << "0.66666666666666";
+    QTest::newRow("exponent") << "2 × × 6 4 =" << "1.8446744074e+19";
+    QTest::newRow("sign") << "5 ⁺/₋" << "-5";
+}
+
+void TestCalculator::double_click_selects_the_whole_display()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, display);
+
+    Calculator calculator;
+    calculator.press(keys);
+    QLabel *label = calculator.label();
+    // On the last digit, where the text ends at the right edge.
+    QTest::mouseDClick(label, Qt::LeftButton, {}, QPoint(label->width() - 10, label->height() / 2));
+    QCOMPARE(label->selectedText(), display);
+}
+
 void TestCalculator::display_is_copied_from_its_menu_data()
 {
+    QTest::addColumn<QString>("keys");
     QTest::addColumn<bool>("select_first_digit");
-    QTest::addColumn<QString>("copied");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<QString>("clipboard");
 
-    QTest::newRow("selection") << true << "1";
-    QTest::newRow("nothing selected") << false << "1.8446744074e+19";
+    QTest::newRow("selection") << "2 × × 6 4 =" << true << true << "1";
+    QTest::newRow("nothing selected") << "2 × × 6 4 =" << false << true << "1.8446744074e+19";
+    QTest::newRow("blank display keeps the clipboard") << "5 C" << false << false << "earlier";
 }
 
 void TestCalculator::display_is_copied_from_its_menu()
 {
+    QFETCH(QString, keys);
     QFETCH(bool, select_first_digit);
-    QFETCH(QString, copied);
+    QFETCH(bool, offered);
+    QFETCH(QString, clipboard);
 
     Calculator calculator;
-    calculator.press("2 × × 6 4 =");
+    calculator.press(keys);
     if (select_first_digit)
         calculator.label()->setSelection(0, 1);
-    QApplication::clipboard()->clear();
+    QApplication::clipboard()->setText("earlier");
 
     const QPoint centre = calculator.label()->rect().center();
     QContextMenuEvent right_click(QContextMenuEvent::Mouse, centre,
@@ -296,13 +328,15 @@ void TestCalculator::display_is_copied_from_its_menu()
     QApplication::sendEvent(calculator.label(), &right_click);
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     QVERIFY(menu);
-    QStringList offered;
+    QStringList captions;
     for (const QAction *action : menu->actions())
-        offered << action->text();
-    QCOMPARE(offered, QStringList(QString::fromUtf8("Копировать")));
-    menu->actions().first()->trigger();
+        captions << action->text();
+    QCOMPARE(captions, QStringList(QString::fromUtf8("Копировать")));
+    QAction *copy = menu->actions().first();
+    QCOMPARE(copy->isEnabled(), offered);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
     menu->close();
-    QCOMPARE(QApplication::clipboard()->text(), copied);
+    QCOMPARE(QApplication::clipboard()->text(), clipboard);
 }
 
 void TestCalculator::closing_the_window_ends_the_event_loop()
