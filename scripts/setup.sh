@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev libgmp-dev
           fonts-crosextra-carlito fonts-dejavu-core)
 if [[ "${1:-}" == test ]]; then
-    packages+=(clang libclang-rt-14-dev dpkg-dev file desktop-file-utils)
+    packages+=(clang libclang-rt-14-dev dpkg-dev file desktop-file-utils weston qt6-wayland)
 fi
 if [[ "${1:-}" == bench ]]; then
     packages+=(libbenchmark-dev time libxcb1-dev xvfb)

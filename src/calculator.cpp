@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMenu>
 #include <QPushButton>
 
@@ -103,6 +104,10 @@ QString percent_of(const QString &entry)
 MainWindow::MainWindow() : ui(std::make_unique<Ui_MainWindow>())
 {
     ui->setupUi(this);
+    // The form reads its icon relative to the working directory, which only a start
+    // from the repository's root provides; elsewhere the same images, compiled in, stand in.
+    if (windowIcon().availableSizes().isEmpty())
+        setWindowIcon(QIcon(QStringLiteral(":/img/calculator.ico")));
 
     for (QPushButton *key :
          { ui->bclear, ui->bbackspace, ui->b0, ui->b1, ui->b2, ui->b3, ui->b4, ui->b5, ui->b6,

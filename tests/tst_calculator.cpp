@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -81,6 +84,8 @@ class TestCalculator : public QObject
 
 private slots:
     void start_up();
+    void window_icon_data();
+    void window_icon();
     void each_click_runs_the_handler_once_data();
     void each_click_runs_the_handler_once();
     void editing_data();
@@ -105,6 +110,38 @@ void TestCalculator::start_up()
     QCOMPARE(calculator.display(), "0");
     QCOMPARE(calculator.style(), large_style);
     QCOMPARE(calculator.window.findChildren<QPushButton *>().size(), 24);
+}
+
+// The form's icon file, relative to the working directory, comes first; without it
+// the window still has the calculator's icon in its four sizes.
+void TestCalculator::window_icon_data()
+{
+    QTest::addColumn<bool>("icon_file");
+    QTest::addColumn<QList<QSize>>("sizes");
+
+    QTest::newRow("from the working directory") << true << QList<QSize>({ { 24, 24 } });
+    QTest::newRow("compiled in")
+            << false << QList<QSize>({ { 16, 16 }, { 32, 32 }, { 48, 48 }, { 256, 256 } });
+}
+
+void TestCalculator::window_icon()
+{
+    QFETCH(bool, icon_file);
+    QFETCH(QList<QSize>, sizes);
+
+    QTemporaryDir working_directory;
+    if (icon_file) {
+        QVERIFY(QDir(working_directory.path()).mkdir("img"));
+        QImage picture(24, 24, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(working_directory.filePath("img/calculator.ico"), "ico"));
+    }
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(working_directory.path());
+    MainWindow window;
+    QDir::setCurrent(previous);
+
+    QCOMPARE(window.windowIcon().availableSizes(), sizes);
 }
 
 // A key connected twice would act twice: each row's last key shows a different
