@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Compares the calculator's start-up with a bare Qt window of the same size and title:
-# the time from launch until the window is mapped, and the memory held once it is
-# idle. Both run alternately under one private Xvfb server, so that drift of the
-# machine hits them alike; the table shows medians and the ratio calculator/bare.
-# The CPU time used until the map is steadier than the wall clock on a busy machine.
+# Compares the calculator's start-up with two windows of the same size and title: its
+# form alone, with the same widgets, style sheets and icon but none of our code (the
+# floor of this design), and a bare Qt window. It measures the time from launch
+# until the window is mapped, and the memory held once it is idle. All three run in
+# turn under one private Xvfb server, so that drift of the machine hits them alike;
+# the table shows medians and the calculator's ratios to the others. The CPU time
+# used until the map is steadier than the wall clock on a busy machine.
 #
 #   bench/startup.sh [RUNS]      (default 15 runs of each)
 set -euo pipefail
@@ -17,9 +19,12 @@ settle_ms=1000
 
 build=build-startup
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCALCULATOR_BENCHMARK=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target calculator bare_window wait_for_map
-calculator=$build/src/calculator
-bare=$build/bench/startup/bare_window
+cmake --build "$build" --parallel "$(nproc)" --target calculator form_window bare_window wait_for_map
+declare -A program=(
+    [calculator]=$build/src/calculator
+    [form]=$build/bench/startup/form_window
+    [bare]=$build/bench/startup/bare_window
+)
 wait_for_map=$build/bench/startup/wait_for_map
 
 results=$(mktemp -d)
@@ -40,18 +45,23 @@ export DISPLAY=:$number QT_QPA_PLATFORM=xcb
 # A runtime directory of our own keeps Qt from warning about, or sharing, someone else's.
 mkdir -m 700 "$results/runtime"
 export XDG_RUNTIME_DIR=$results/runtime
+# As on a desktop, where a session bus answers at once: with no address at all,
+# libdbus would start a helper to look for one, and the programs would pay for it.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$results/runtime/no-bus
 
-# The calculator finds its icon relative to the working directory, which is the
+# The calculator and its form find their icon relative to the working directory, the
 # repository's root here. The first run of each only fills the caches.
 measure() {
     "$wait_for_map" --settle "$settle_ms" "$title" "$@" 2>>"$results/programs.log" \
         || { cat "$results/programs.log" >&2; exit 1; }
 }
-measure "$calculator" >/dev/null
-measure "$bare" >/dev/null
+for name in calculator form bare; do
+    measure "${program[$name]}" >/dev/null
+done
 for ((i = 1; i <= runs; ++i)); do
-    measure "$calculator" >>"$results/calculator"
-    measure "$bare" >>"$results/bare"
+    for name in calculator form bare; do
+        measure "${program[$name]}" >>"$results/$name"
+    done
     printf '\rrun %d of %d' "$i" "$runs" >&2
 done
 echo >&2
@@ -62,13 +72,14 @@ median() {
 
 echo
 echo "Start-up under Xvfb, median of $runs runs each (memory ${settle_ms} ms after the map):"
-printf '%-22s %12s %12s %10s\n' "" calculator bare ratio
+printf '%-22s %12s %12s %12s %10s %10s\n' "" calculator form bare "to form" "to bare"
 row() {
-    local c b
+    local c f b
     c=$(median "$results/calculator" "$2")
+    f=$(median "$results/form" "$2")
     b=$(median "$results/bare" "$2")
-    awk -v name="$1" -v c="$c" -v b="$b" \
-        'BEGIN { printf "%-22s %12.1f %12.1f %9.1f%%\n", name, c, b, 100 * c / b }'
+    awk -v name="$1" -v c="$c" -v f="$f" -v b="$b" \
+        'BEGIN { printf "%-22s %12.1f %12.1f %12.1f %9.1f%% %9.1f%%\n", name, c, f, b, 100 * c / f, 100 * c / b }'
 }
 row "launch to map (ms)" 1
 row "CPU until map (ms)" 5

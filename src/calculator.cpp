@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMenu>
 #include <QPushButton>
 
@@ -58,6 +59,14 @@ QString entry_for(const evaluator::Outcome &outcome, TrailingZero zero)
     return QString::fromStdString(evaluator::fitted_text(value, entry_capacity, zero));
 }
 
+// The keys' × and ÷ are the evaluator's * and /: a piece ending in one would run
+// into the * or / that follows it in a percent formula, making a power ** or a
+// floor quotient // that nobody typed.
+bool runs_into_the_formula(const QString &piece)
+{
+    return piece.endsWith(u'*') || piece.endsWith(u'/');
+}
+
 // An entry A+B becomes A raised by B percent, an entry A-B becomes A lowered by
 // B percent. The pieces are pasted into the formulas as text, so precedence
 // reaches across them: 5+3-2 is 5*(1+3-2/100).
@@ -70,21 +79,24 @@ QString percent_of(const QString &entry)
     // A sign in front belongs to the number: there is no percentage to apply.
     if (plus == 0 || (plus < 0 && minus == 0))
         return trimmed(entry);
+    if (plus < 0 && minus < 0)
+        return error_message;
 
-    if (plus > 0) {
-        const QStringList pieces = expression.split(u'+');
-        return entry_for(evaluate(pieces[0] + "*(1+" + pieces[1] + "/100)"), TrailingZero::trim);
-    }
-    if (minus > 0) {
-        const QStringList pieces = expression.split(u'-');
-        const evaluator::Outcome share = evaluate(pieces[0] + "*(" + pieces[1] + "/100)");
-        const auto *value = std::get_if<evaluator::Number>(&share);
-        if (value == nullptr)
-            return entry_for(share, TrailingZero::trim);
-        const QString share_text = QString::fromStdString(evaluator::text_form(*value));
-        return entry_for(evaluate(pieces[0] + "-" + share_text), TrailingZero::trim);
-    }
-    return error_message;
+    const QChar sign = plus > 0 ? u'+' : u'-';
+    const QStringList pieces = expression.split(sign);
+    const QString &base = pieces[0];
+    const QString &percentage = pieces[1];
+    if (runs_into_the_formula(base) || runs_into_the_formula(percentage))
+        return error_message;
+
+    if (sign == u'+')
+        return entry_for(evaluate(base + "*(1+" + percentage + "/100)"), TrailingZero::trim);
+    const evaluator::Outcome share = evaluate(base + "*(" + percentage + "/100)");
+    const auto *value = std::get_if<evaluator::Number>(&share);
+    if (value == nullptr)
+        return entry_for(share, TrailingZero::trim);
+    const QString share_text = QString::fromStdString(evaluator::text_form(*value));
+    return entry_for(evaluate(base + "-" + share_text), TrailingZero::trim);
 }
 
 } // namespace
@@ -92,6 +104,10 @@ QString percent_of(const QString &entry)
 MainWindow::MainWindow() : ui(std::make_unique<Ui_MainWindow>())
 {
     ui->setupUi(this);
+    // The form reads its icon relative to the working directory, which only a start
+    // from the repository's root provides; elsewhere the same images, compiled in, stand in.
+    if (windowIcon().availableSizes().isEmpty())
+        setWindowIcon(QIcon(QStringLiteral(":/img/calculator.ico")));
 
     for (QPushButton *key :
          { ui->bclear, ui->bbackspace, ui->b0, ui->b1, ui->b2, ui->b3, ui->b4, ui->b5, ui->b6,
@@ -138,22 +154,36 @@ void MainWindow::pushed_button()
 }
 
 // The display's context menu copies the text selected with the mouse, or the whole
-// display when nothing is selected. This Qt offers no menu of its own for a label of
-// plain text. The menu belongs to the window rather than to the display, whose style
-// sheet would paint its text white on white.
+// display when nothing is selected; on a blank display there is nothing to copy,
+// and copying would only empty the clipboard. This Qt offers no menu of its own for
+// a label of plain text. The menu belongs to the window rather than to the display,
+// whose style sheet would paint its text white on white. A double click selects the
+// whole display: what it shows is one number, which Qt's words would cut at its
+// sign, point or exponent.
 void MainWindow::offer_copy()
 {
+    ui->screen->installEventFilter(this);
     ui->screen->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->screen, &QLabel::customContextMenuRequested, this, [this](const QPoint &position) {
         auto *menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->addAction(QStringLiteral("Копировать"), this, [this] {
+        QAction *copy = menu->addAction(QStringLiteral("Копировать"), this, [this] {
             const QLabel *display = ui->screen;
             QGuiApplication::clipboard()->setText(
                     display->hasSelectedText() ? display->selectedText() : display->text());
         });
+        copy->setEnabled(!ui->screen->text().isEmpty());
         menu->popup(ui->screen->mapToGlobal(position));
     });
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->screen && event->type() == QEvent::MouseButtonDblClick) {
+        ui->screen->setSelection(0, int(ui->screen->text().size()));
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // The minus goes in front of the whole entry. On a full entry it would be the

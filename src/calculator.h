@@ -22,6 +22,9 @@ public:
     // The expression as composed so far, or the last result; empty while a message shows.
     const QString &entry() const { return screen; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private slots:
     void pushed_button();
 

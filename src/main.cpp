@@ -6,6 +6,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Wayland compositors take the window's icon from the desktop entry of this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("calculator"));
     MainWindow window;
     window.show();
     return app.exec();

@@ -15,4 +15,17 @@ grep -qx 'Exec=calculator' "$entry"
 grep -qx 'Icon=calculator' "$entry"
 grep -qx 'Categories=Utility;Calculator;' "$entry"
 grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/calculator.svg"
-echo "installed: bin/calculator, the desktop entry and the hicolor icon"
+grep -q '<launchable type="desktop-id">calculator.desktop</launchable>' \
+    "$prefix/share/metainfo/calculator.metainfo.xml"
+gzip -dc "$prefix/share/man/man1/calculator.1.gz" | grep -q '^\.TH CALCULATOR 1 '
+
+# Qt and GMP are the system's: neither program searches anywhere else for its
+# libraries, least of all the working directory, which an empty entry would mean.
+for program in "$1/src/calculator" "$prefix/bin/calculator"; do
+    if readelf -d "$program" | grep -E 'RUNPATH|RPATH'; then
+        echo "$program has a library search path of its own" >&2
+        exit 1
+    fi
+done
+echo "installed: bin/calculator with no search path, the desktop entry, the hicolor icon,"
+echo "the metainfo and the manual page"

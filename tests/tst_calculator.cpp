@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -81,6 +84,8 @@ class TestCalculator : public QObject
 
 private slots:
     void start_up();
+    void window_icon_data();
+    void window_icon();
     void each_click_runs_the_handler_once_data();
     void each_click_runs_the_handler_once();
     void editing_data();
@@ -91,6 +96,8 @@ private slots:
     void square_root_and_percent();
     void keys_in_sequence_data();
     void keys_in_sequence();
+    void double_click_selects_the_whole_display_data();
+    void double_click_selects_the_whole_display();
     void display_is_copied_from_its_menu_data();
     void display_is_copied_from_its_menu();
     void closing_the_window_ends_the_event_loop();
@@ -103,6 +110,38 @@ void TestCalculator::start_up()
     QCOMPARE(calculator.display(), "0");
     QCOMPARE(calculator.style(), large_style);
     QCOMPARE(calculator.window.findChildren<QPushButton *>().size(), 24);
+}
+
+// The form's icon file, relative to the working directory, comes first; without it
+// the window still has the calculator's icon in its four sizes.
+void TestCalculator::window_icon_data()
+{
+    QTest::addColumn<bool>("icon_file");
+    QTest::addColumn<QList<QSize>>("sizes");
+
+    QTest::newRow("from the working directory") << true << QList<QSize>({ { 24, 24 } });
+    QTest::newRow("compiled in")
+            << false << QList<QSize>({ { 16, 16 }, { 32, 32 }, { 48, 48 }, { 256, 256 } });
+}
+
+void TestCalculator::window_icon()
+{
+    QFETCH(bool, icon_file);
+    QFETCH(QList<QSize>, sizes);
+
+    QTemporaryDir working_directory;
+    if (icon_file) {
+        QVERIFY(QDir(working_directory.path()).mkdir("img"));
+        QImage picture(24, 24, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(working_directory.filePath("img/calculator.ico"), "ico"));
+    }
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(working_directory.path());
+    MainWindow window;
+    QDir::setCurrent(previous);
+
+    QCOMPARE(window.windowIcon().availableSizes(), sizes);
 }
 
 // A key connected twice would act twice: each row's last key shows a different
@@ -233,6 +272,12 @@ void TestCalculator::square_root_and_percent_data()
     QTest::newRow("nothing computed, still trimmed") << "⁺/₋ 2 . 0 %" << "-2";
     QTest::newRow("leading plus, nothing computed") << "+ 5 %" << "+5";
     QTest::newRow("nothing computed keeps ×") << "+ 2 × 3 %" << "+2×3";
+    QTest::newRow("percent after a leading minus, nothing computed") << "- 5 - 3 %" << "-5-3";
+    QTest::newRow("percent of a product") << "5 × 2 + 3 %" << "10.3";
+    QTest::newRow("percent off after × is no power") << "5 × - 3 %" << error_message;
+    QTest::newRow("percent on after × is no power") << "5 × + 3 %" << error_message;
+    QTest::newRow("percent on ending in ÷ is no floor quotient") << "5 + 3 ÷ %" << error_message;
+    QTest::newRow("percent off ending in ÷ is no floor quotient") << "5 - 3 ÷ %" << error_message;
     QTest::newRow("percent without a sign") << "5 0 %" << error_message;
     QTest::newRow("percent of a malformed piece") << "5 + + 3 %" << error_message;
     QTest::newRow("percent divides by zero") << "5 - 1 ÷ 0 %" << division_by_zero_message;
@@ -264,25 +309,55 @@ void TestCalculator::keys_in_sequence()
     press_and_compare();
 }
 
+// A double click anywhere on the display selects all of it: a number is never cut
+// at its sign, point or exponent.
+void TestCalculator::double_click_selects_the_whole_display_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("display");
+
+    QTest::newRow("point") << "2 ÷ 3 =" << "0.66666666666666";
+    QTest::newRow("exponent") << "2 × × 6 4 =" << "1.8446744074e+19";
+    QTest::newRow("sign") << "5 ⁺/₋" << "-5";
+}
+
+void TestCalculator::double_click_selects_the_whole_display()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, display);
+
+    Calculator calculator;
+    calculator.press(keys);
+    QLabel *label = calculator.label();
+    // On the last digit, where the text ends at the right edge.
+    QTest::mouseDClick(label, Qt::LeftButton, {}, QPoint(label->width() - 10, label->height() / 2));
+    QCOMPARE(label->selectedText(), display);
+}
+
 void TestCalculator::display_is_copied_from_its_menu_data()
 {
+    QTest::addColumn<QString>("keys");
     QTest::addColumn<bool>("select_first_digit");
-    QTest::addColumn<QString>("copied");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<QString>("clipboard");
 
-    QTest::newRow("selection") << true << "1";
-    QTest::newRow("nothing selected") << false << "1.8446744074e+19";
+    QTest::newRow("selection") << "2 × × 6 4 =" << true << true << "1";
+    QTest::newRow("nothing selected") << "2 × × 6 4 =" << false << true << "1.8446744074e+19";
+    QTest::newRow("blank display keeps the clipboard") << "5 C" << false << false << "earlier";
 }
 
 void TestCalculator::display_is_copied_from_its_menu()
 {
+    QFETCH(QString, keys);
     QFETCH(bool, select_first_digit);
-    QFETCH(QString, copied);
+    QFETCH(bool, offered);
+    QFETCH(QString, clipboard);
 
     Calculator calculator;
-    calculator.press("2 × × 6 4 =");
+    calculator.press(keys);
     if (select_first_digit)
         calculator.label()->setSelection(0, 1);
-    QApplication::clipboard()->clear();
+    QApplication::clipboard()->setText("earlier");
 
     const QPoint centre = calculator.label()->rect().center();
     QContextMenuEvent right_click(QContextMenuEvent::Mouse, centre,
@@ -290,13 +365,15 @@ void TestCalculator::display_is_copied_from_its_menu()
     QApplication::sendEvent(calculator.label(), &right_click);
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     QVERIFY(menu);
-    QStringList offered;
+    QStringList captions;
     for (const QAction *action : menu->actions())
-        offered << action->text();
-    QCOMPARE(offered, QStringList(QString::fromUtf8("Копировать")));
-    menu->actions().first()->trigger();
+        captions << action->text();
+    QCOMPARE(captions, QStringList(QString::fromUtf8("Копировать")));
+    QAction *copy = menu->actions().first();
+    QCOMPARE(copy->isEnabled(), offered);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
     menu->close();
-    QCOMPARE(QApplication::clipboard()->text(), copied);
+    QCOMPARE(QApplication::clipboard()->text(), clipboard);
 }
 
 void TestCalculator::closing_the_window_ends_the_event_loop()

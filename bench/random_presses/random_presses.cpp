@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Clicks the keys of the random-press test on a calculator window and reports how
+// long the clicks took: the median, the 99th percentile and the slowest, with its
+// place in the run. Fails when a click freezes the window for a second or more.
+//
+//   random_presses [PRESSES]      (default 100000; RANDOM_PRESSES_SEED replays a run)
+#include "calculator.h"
+#include "key_picker.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// A click that keeps the window from answering this long is felt as a freeze.
+constexpr qint64 freeze_ns = 1'000'000'000;
+
+double ms(qint64 ns)
+{
+    return ns / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const int press_count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100'000;
+    const quint64 seed = KeyPicker::seed_for_this_run();
+    std::printf("seed %llu (replay with RANDOM_PRESSES_SEED=%llu)\n", seed, seed);
+
+    MainWindow window;
+    window.show();
+    QHash<QString, QPushButton *> keys;
+    for (QPushButton *key : window.findChildren<QPushButton *>())
+        keys.insert(key->text(), key);
+
+    KeyPicker picker(seed);
+    std::vector<qint64> times(press_count);
+    int slowest = 0;
+    QString slowest_caption;
+    QElapsedTimer clock;
+    for (int press = 0; press < press_count; ++press) {
+        const QString caption = picker.next();
+        clock.start();
+        keys.value(caption)->click();
+        times[press] = clock.nsecsElapsed();
+        if (times[press] > times[slowest]) {
+            slowest = press;
+            slowest_caption = caption;
+        }
+    }
+
+    const qint64 longest = times[slowest];
+    std::sort(times.begin(), times.end());
+    std::printf("%d clicks: median %.3f ms, 99th percentile %.3f ms, slowest %.1f ms (press %d, %s)\n",
+                press_count, ms(times[press_count / 2]), ms(times[press_count * 99 / 100]),
+                ms(longest), slowest + 1, qPrintable(slowest_caption));
+    if (longest >= freeze_ns) {
+        std::printf("press %d froze the window for a second or more\n", slowest + 1);
+        return 1;
+    }
+    return 0;
+}
