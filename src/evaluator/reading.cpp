@@ -191,13 +191,17 @@ struct Open {
     const Function* function = nullptr;
 };
 
+// The binding of the loosest operators, sums and differences: reducing every operator
+// that binds at least this tightly reduces all of them down to the innermost parenthesis.
+constexpr int loosest_binding = 1;
+
 // How tightly an operator binds its operands; a parenthesis is reduced only by its close.
 int binding(Open::Kind kind)
 {
     switch (kind) {
     case Open::sum:
     case Open::difference:
-        return 1;
+        return loosest_binding;
     case Open::product:
     case Open::quotient:
     case Open::floor_quotient:
@@ -381,7 +385,7 @@ bool Reader::operand_follows(const Lexeme& lexeme)
     case Token::close:
         return close();
     case Token::end:
-        reduce(1);
+        reduce(loosest_binding);
         return open_.empty();
     default:
         return false;
@@ -402,7 +406,7 @@ void Reader::open_call(const Function* function)
 
 bool Reader::close()
 {
-    reduce(1);
+    reduce(loosest_binding);
     if (open_.empty())
         return false;
     const Open innermost = open_.back();
