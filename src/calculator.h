@@ -2,6 +2,8 @@
 #ifndef CALCULATOR_H
 #define CALCULATOR_H
 
+#include "keypad.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -9,8 +11,8 @@
 
 class Ui_MainWindow;
 
-// The calculator's window. The entry is the expression itself: every key either
-// edits its text or hands it to the evaluator, and the display shows it.
+// The calculator's window: the view of its keypad. Every key hands its caption
+// to the keypad, and the display shows what comes back.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -20,7 +22,7 @@ public:
     ~MainWindow() override;
 
     // The expression as composed so far, or the last result; empty while a message shows.
-    const QString &entry() const { return screen; }
+    const QString &entry() const { return keypad.entry(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -30,11 +32,10 @@ private slots:
 
 private:
     void offer_copy();
-    void toggle_sign();
-    void refresh_display();
+    void show_on_display(const Keypad::Display &display);
 
     std::unique_ptr<Ui_MainWindow> ui;
-    QString screen;
+    Keypad keypad;
 };
 
 #endif

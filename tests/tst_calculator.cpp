@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator.h"
+#include "readme_promises.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,12 +16,8 @@
 
 namespace {
 
-const QString large_style = "font: 60pt \"Calibri\";\ncolor: rgb(255, 255, 255);";
-const QString medium_style = "font: 30pt \"Calibri\";\ncolor: rgb(255, 255, 255);";
-const QString message_style = "font: 15pt \"MS Shell Dlg 2\";\ncolor: rgb(255, 255, 255);";
-
-const QString division_by_zero_message = QString::fromUtf8("Деление на ноль невозможно");
-const QString error_message = QString::fromUtf8("Ошибка");
+using readme::division_by_zero;
+using readme::error;
 
 // A fresh calculator on screen, driven by mouse clicks on its keys.
 class Calculator
@@ -52,15 +49,14 @@ public:
     }
 
     QString display() const { return label()->text(); }
-    QString style() const { return label()->styleSheet(); }
     QLabel *label() const { return window.findChild<QLabel *>("screen"); }
 
     MainWindow window;
 };
 
 // Presses the row's keys on a fresh calculator and compares the display with the
-// row's: a message shows in its own style with the entry emptied, any other text is
-// the entry, in the style its length calls for.
+// row's: a message shows in its own size with the entry emptied, any other text is
+// the entry, in the size its length calls for; all in white.
 void press_and_compare()
 {
     QFETCH(QString, keys);
@@ -69,11 +65,9 @@ void press_and_compare()
     Calculator calculator;
     calculator.press(keys);
     QCOMPARE(calculator.display(), display);
-    const bool message = display == error_message || display == division_by_zero_message;
-    QCOMPARE(calculator.style(), message                ? message_style
-                                 : display.size() <= 8 ? large_style
-                                                        : medium_style);
-    QCOMPARE(calculator.window.entry(), message ? QString() : display);
+    QCOMPARE(readme::points_of(*calculator.label()), readme::points_for(display));
+    QVERIFY(readme::written_in_white(*calculator.label()));
+    QCOMPARE(calculator.window.entry(), readme::is_message(display) ? QString() : display);
 }
 
 } // namespace
@@ -108,7 +102,8 @@ void TestCalculator::start_up()
     Calculator calculator;
     QCOMPARE(calculator.window.windowTitle(), QString::fromUtf8("Калькулятор"));
     QCOMPARE(calculator.display(), "0");
-    QCOMPARE(calculator.style(), large_style);
+    QCOMPARE(readme::points_of(*calculator.label()), 60);
+    QVERIFY(readme::written_in_white(*calculator.label()));
     QCOMPARE(calculator.window.findChildren<QPushButton *>().size(), 24);
 }
 
@@ -208,29 +203,29 @@ void TestCalculator::equals_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("display");
 
-    QTest::newRow("empty") << "=" << error_message;
-    QTest::newRow("missing operand") << "5 + =" << error_message;
-    QTest::newRow("leading zero") << "0 5 + 1 =" << error_message;
+    QTest::newRow("empty") << "=" << error;
+    QTest::newRow("missing operand") << "5 + =" << error;
+    QTest::newRow("leading zero") << "0 5 + 1 =" << error;
     QTest::newRow("precedence") << "2 × 3 + 4 =" << "10";
     QTest::newRow("even quotient is trimmed") << "6 ÷ 3 =" << "2";
     QTest::newRow("quotient") << "1 ÷ 8 =" << "0.125";
     QTest::newRow("quotient cut after the point") << "2 ÷ 3 =" << "0.66666666666666";
     QTest::newRow("division by zero")
-            << "5 ÷ 0 =" << division_by_zero_message;
+            << "5 ÷ 0 =" << division_by_zero;
     QTest::newRow("binary rounding") << "0 . 1 + 0 . 2 =" << "0.30000000000000";
     QTest::newRow("doubled × is power") << "2 × × 1 0 =" << "1024";
     QTest::newRow("long integer fitted") << "2 × × 6 4 =" << "1.8446744074e+19";
     QTest::newRow("doubled ÷ is floor quotient") << "7 ÷ ÷ 2 =" << "3";
     QTest::newRow("sign binds looser than power") << "⁺/₋ 3 × × 2 =" << "-9";
-    QTest::newRow("call of a number") << "2 ( 3 ) =" << error_message;
-    QTest::newRow("call after a product") << "2 × 3 ( 4 ) =" << error_message;
+    QTest::newRow("call of a number") << "2 ( 3 ) =" << error;
+    QTest::newRow("call after a product") << "2 × 3 ( 4 ) =" << error;
     QTest::newRow("message leaves the entry empty") << "2 × 3 ( 4 ) = ⌫" << "";
     QTest::newRow("negative zero") << "⁺/₋ 0 . 0 × 1 =" << "-0";
     QTest::newRow("long real fitted") << "2 . 0 × × 1 0 0 =" << "1.2676506002e+30";
     QTest::newRow("exponent form kept") << "1 0 . 0 × × 1 6 =" << "1e+16";
-    QTest::newRow("real power overflows") << "1 0 . 0 × × 4 0 0 =" << error_message;
+    QTest::newRow("real power overflows") << "1 0 . 0 × × 4 0 0 =" << error;
     QTest::newRow("power of ten fitted") << "1 0 × × 2 0 =" << "1e+20";
-    QTest::newRow("too large an integer") << "9 × × 9 × × 9 =" << error_message;
+    QTest::newRow("too large an integer") << "9 × × 9 × × 9 =" << error;
     QTest::newRow("typing after a message") << "5 + = 7" << "7";
     QTest::newRow("backspace after a message") << "5 ÷ 0 = ⌫" << "";
     QTest::newRow("result evaluated again") << "2 ÷ 1 = =" << "2";
@@ -253,14 +248,14 @@ void TestCalculator::square_root_and_percent_data()
     QTest::newRow("square binds tighter than the sign") << "⁺/₋ 3 x²" << "-9";
     QTest::newRow("square of a product") << "8 ÷ 2 × 3 x²" << "36.0";
     QTest::newRow("square fitted") << "9 9 9 9 9 9 9 9 9 x²" << "9.99999998e+17";
-    QTest::newRow("square of nothing") << "x²" << error_message;
-    QTest::newRow("square divides by zero") << "1 ÷ 0 x²" << division_by_zero_message;
+    QTest::newRow("square of nothing") << "x²" << error;
+    QTest::newRow("square divides by zero") << "1 ÷ 0 x²" << division_by_zero;
     QTest::newRow("root") << "1 6 ²√x" << "4";
     QTest::newRow("root of the whole entry") << "2 + 2 ²√x" << "2";
     QTest::newRow("root cut after the point") << "2 ²√x" << "1.41421356237309";
     QTest::newRow("root of a product") << "9 × 1 ²√x" << "3";
-    QTest::newRow("root of a negative") << "⁺/₋ 4 ²√x" << error_message;
-    QTest::newRow("root of nothing") << "²√x" << error_message;
+    QTest::newRow("root of a negative") << "⁺/₋ 4 ²√x" << error;
+    QTest::newRow("root of nothing") << "²√x" << error;
     QTest::newRow("percent off") << "2 0 0 - 1 0 %" << "180";
     QTest::newRow("percent on") << "5 0 + 5 0 %" << "75";
     QTest::newRow("percent on, binary rounding") << "1 0 0 + 1 0 %" << "110.000000000000";
@@ -274,13 +269,13 @@ void TestCalculator::square_root_and_percent_data()
     QTest::newRow("nothing computed keeps ×") << "+ 2 × 3 %" << "+2×3";
     QTest::newRow("percent after a leading minus, nothing computed") << "- 5 - 3 %" << "-5-3";
     QTest::newRow("percent of a product") << "5 × 2 + 3 %" << "10.3";
-    QTest::newRow("percent off after × is no power") << "5 × - 3 %" << error_message;
-    QTest::newRow("percent on after × is no power") << "5 × + 3 %" << error_message;
-    QTest::newRow("percent on ending in ÷ is no floor quotient") << "5 + 3 ÷ %" << error_message;
-    QTest::newRow("percent off ending in ÷ is no floor quotient") << "5 - 3 ÷ %" << error_message;
-    QTest::newRow("percent without a sign") << "5 0 %" << error_message;
-    QTest::newRow("percent of a malformed piece") << "5 + + 3 %" << error_message;
-    QTest::newRow("percent divides by zero") << "5 - 1 ÷ 0 %" << division_by_zero_message;
+    QTest::newRow("percent off after × is no power") << "5 × - 3 %" << error;
+    QTest::newRow("percent on after × is no power") << "5 × + 3 %" << error;
+    QTest::newRow("percent on ending in ÷ is no floor quotient") << "5 + 3 ÷ %" << error;
+    QTest::newRow("percent off ending in ÷ is no floor quotient") << "5 - 3 ÷ %" << error;
+    QTest::newRow("percent without a sign") << "5 0 %" << error;
+    QTest::newRow("percent of a malformed piece") << "5 + + 3 %" << error;
+    QTest::newRow("percent divides by zero") << "5 - 1 ÷ 0 %" << division_by_zero;
 }
 
 void TestCalculator::square_root_and_percent()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator.h"
 #include "key_picker.h"
+#include "readme_promises.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -11,12 +12,6 @@ namespace {
 // Enough presses to reach deep into odd entries. How long each press takes is
 // measured by bench/random_presses.sh, with the same keys for the same seed.
 constexpr int press_count = 100'000;
-
-const QString large_style = "font: 60pt \"Calibri\";\ncolor: rgb(255, 255, 255);";
-const QString medium_style = "font: 30pt \"Calibri\";\ncolor: rgb(255, 255, 255);";
-const QString message_style = "font: 15pt \"MS Shell Dlg 2\";\ncolor: rgb(255, 255, 255);";
-const QStringList messages = { QString::fromUtf8("Деление на ноль невозможно"),
-                               QString::fromUtf8("Ошибка") };
 
 } // namespace
 
@@ -56,15 +51,13 @@ void TestRandomPresses::every_press_leaves_a_sound_display()
         keys.value(caption)->click();
 
         const QString &entry = window.entry();
+        const QString shown = display->text();
         QVERIFY2(entry.size() <= 16, qPrintable(context));
-        if (messages.contains(display->text())) {
+        if (readme::is_message(shown))
             QVERIFY2(entry.isEmpty(), qPrintable(context));
-            QVERIFY2(display->styleSheet() == message_style, qPrintable(context));
-        } else {
-            QVERIFY2(display->text() == entry, qPrintable(context));
-            const QString &style = entry.size() <= 8 ? large_style : medium_style;
-            QVERIFY2(display->styleSheet() == style, qPrintable(context));
-        }
+        else
+            QVERIFY2(shown == entry, qPrintable(context));
+        QVERIFY2(readme::points_of(*display) == readme::points_for(shown), qPrintable(context));
     }
 }
 

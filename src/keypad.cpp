@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "keypad.h"
+
+#include "evaluator.h"
+
+#include <QStringList>
+
+#include <new>
+#include <optional>
+#include <variant>
+
+namespace {
+
+// Entries up to this length fit the display in the large font.
+constexpr qsizetype large_font_capacity = 8;
+
+template<class... Handlers>
+struct overloaded : Handlers...
+{
+    using Handlers::operator()...;
+};
+template<class... Handlers>
+overloaded(Handlers...) -> overloaded<Handlers...>;
+
+enum class Message {
+    division_by_zero,
+    error,
+};
+
+QString text_of(Message message)
+{
+    switch (message) {
+    case Message::division_by_zero:
+        return QStringLiteral("Деление на ноль невозможно");
+    case Message::error:
+        return QStringLiteral("Ошибка");
+    }
+    Q_UNREACHABLE();
+}
+
+Message message_for(evaluator::Failure failure)
+{
+    switch (failure) {
+    case evaluator::Failure::division_by_zero:
+        return Message::division_by_zero;
+    case evaluator::Failure::malformed:
+    case evaluator::Failure::other:
+        return Message::error;
+    }
+    Q_UNREACHABLE();
+}
+
+// What a key leaves: the new entry, or a message in its place.
+using Answer = std::variant<QString, Message>;
+
+using evaluator::TrailingZero;
+
+// The entry as the evaluator spells it: the keys' × and ÷ are its * and /.
+QString expression_of(QString entry)
+{
+    return entry.replace(u'×', u'*').replace(u'÷', u'/');
+}
+
+evaluator::Outcome evaluate(const QString &expression)
+{
+    return evaluator::evaluate(expression.toStdString());
+}
+
+// A result key's answer: the value's text fitted to the display, or the message
+// for the failure.
+Answer answer_for(const evaluator::Outcome &outcome, TrailingZero zero)
+{
+    return std::visit(
+            overloaded{
+                    [zero](const evaluator::Number &value) -> Answer {
+                        return QString::fromStdString(
+                                evaluator::fitted_text(value, Keypad::capacity, zero));
+                    },
+                    [](evaluator::Failure failure) -> Answer { return message_for(failure); },
+            },
+            outcome);
+}
+
+Answer clear(const QString &)
+{
+    return QString();
+}
+
+Answer erase_last(const QString &entry)
+{
+    QString shorter = entry;
+    shorter.chop(1);
+    return shorter;
+}
+
+// The minus goes in front of the whole entry. On a full entry it would be the
+// character that the display cuts off, so the entry stays as it is.
+Answer toggle_sign(const QString &entry)
+{
+    if (entry.startsWith(u'-'))
+        return entry.mid(1);
+    if (entry.size() < Keypad::capacity)
+        return u'-' + entry;
+    return entry;
+}
+
+// Squares the last operand: the power binds tighter than anything before it.
+Answer square(const QString &entry)
+{
+    return answer_for(evaluate(expression_of(entry) + "**2"), TrailingZero::keep);
+}
+
+Answer square_root(const QString &entry)
+{
+    return answer_for(evaluate("sqrt(" + expression_of(entry) + ")"), TrailingZero::trim);
+}
+
+Answer equals(const QString &entry)
+{
+    return answer_for(evaluate(expression_of(entry)), TrailingZero::trim);
+}
+
+// The keys' × and ÷ are the evaluator's * and /: a piece ending in one would run
+// into the * or / that follows it in a percent formula, making a power ** or a
+// floor quotient // that nobody typed.
+bool runs_into_the_formula(const QString &piece)
+{
+    return piece.endsWith(u'*') || piece.endsWith(u'/');
+}
+
+// An entry A+B becomes A raised by B percent, an entry A-B becomes A lowered by
+// B percent. The pieces are pasted into the formulas as text, so precedence
+// reaches across them: 5+3-2 is 5*(1+3-2/100).
+Answer percent(const QString &entry)
+{
+    const QString expression = expression_of(entry);
+    const qsizetype plus = expression.indexOf(u'+');
+    const qsizetype minus = expression.indexOf(u'-');
+
+    // A sign in front belongs to the number: there is no percentage to apply.
+    if (plus == 0 || (plus < 0 && minus == 0))
+        return QString::fromStdString(evaluator::trim_trailing_zero(entry.toStdString()));
+    if (plus < 0 && minus < 0)
+        return Message::error;
+
+    const QChar sign = plus > 0 ? u'+' : u'-';
+    const QStringList pieces = expression.split(sign);
+    const QString &base = pieces[0];
+    const QString &percentage = pieces[1];
+    if (runs_into_the_formula(base) || runs_into_the_formula(percentage))
+        return Message::error;
+
+    if (sign == u'+')
+        return answer_for(evaluate(base + "*(1+" + percentage + "/100)"), TrailingZero::trim);
+    // The share is subtracted as the text it would show, before any fitting.
+    return std::visit(
+            overloaded{
+                    [&base](const evaluator::Number &share) -> Answer {
+                        const QString share_text =
+                                QString::fromStdString(evaluator::text_form(share));
+                        return answer_for(evaluate(base + "-" + share_text), TrailingZero::trim);
+                    },
+                    [](evaluator::Failure failure) -> Answer { return message_for(failure); },
+            },
+            evaluate(base + "*(" + percentage + "/100)"));
+}
+
+// Keys that put their caption at the end of the entry; nothing checks what they
+// make until a result key reads it.
+constexpr QStringView typed_captions[] = {
+    u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9",
+    u".", u"+", u"-", u"×", u"÷", u"(", u")",
+};
+
+struct KeyAction
+{
+    QStringView caption;
+    Answer (*answer)(const QString &entry);
+};
+
+constexpr KeyAction key_actions[] = {
+        { u"C", clear },
+        { u"⌫", erase_last },
+        { u"⁺/₋", toggle_sign },
+        { u"x²", square },
+        { u"²√x", square_root },
+        { u"%", percent },
+        { u"=", equals },
+};
+
+std::optional<Answer> answer_to(QStringView caption, const QString &entry)
+{
+    for (const QStringView typed : typed_captions) {
+        if (caption == typed)
+            return entry + caption.toString();
+    }
+    for (const KeyAction &key : key_actions) {
+        if (caption == key.caption)
+            return key.answer(entry);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Keypad::Display Keypad::press(QStringView caption)
+{
+    std::optional<Answer> answer;
+    try {
+        answer = answer_to(caption, entry_);
+    } catch (const std::bad_alloc &) {
+        answer = Message::error;
+    }
+    if (!answer)
+        return shown_;
+
+    std::visit(overloaded{
+                       [this](const QString &entry) {
+                           entry_ = entry.left(capacity);
+                           shown_ = { entry_,
+                                      entry_.size() <= large_font_capacity ? Look::large_entry
+                                                                           : Look::medium_entry };
+                       },
+                       [this](Message message) {
+                           entry_.clear();
+                           shown_ = { text_of(message), Look::message };
+                       },
+               },
+               *answer);
+    return shown_;
+}

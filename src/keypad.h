@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#ifndef KEYPAD_H
+#define KEYPAD_H
+
+#include <QString>
+#include <QStringView>
+
+// The calculator's rules, without a window. The entry is the expression itself:
+// every key either edits its text or hands it to the evaluator, and the display
+// shows the entry, or a message in its place.
+class Keypad
+{
+public:
+    // The display holds this many characters; a longer entry is cut.
+    static constexpr qsizetype capacity = 16;
+
+    // How the display shows its text: an entry of up to 8 characters fits the
+    // large font, a longer one the medium font; a message has a font of its own.
+    enum class Look {
+        large_entry,
+        medium_entry,
+        message,
+    };
+
+    struct Display
+    {
+        QString text;
+        Look look;
+    };
+
+    // Acts on the key with this caption and tells what the display now shows. A
+    // caption that is no key's changes nothing.
+    [[nodiscard]] Display press(QStringView caption);
+
+    // The expression as composed so far, or the last result; empty while a message shows.
+    [[nodiscard]] const QString &entry() const { return entry_; }
+
+private:
+    QString entry_;
+    Display shown_{ QStringLiteral("0"), Look::large_entry };
+};
+
+#endif

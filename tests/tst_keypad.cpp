@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "keypad.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(Keypad::Look)
+
+namespace {
+
+using Look = Keypad::Look;
+
+const QString division_by_zero = QString::fromUtf8("Деление на ноль невозможно");
+const QString error = QString::fromUtf8("Ошибка");
+
+} // namespace
+
+// Each row presses its keys, separated by spaces, on a fresh keypad, and gives
+// what the display then shows and what the entry holds.
+class TestKeypad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void press_data();
+    void press();
+};
+
+void TestKeypad::press_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Look>("look");
+    QTest::addColumn<QString>("entry");
+
+    for (const char *typed :
+         { "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "+", "-", "×", "÷", "(", ")" }) {
+        const QString caption = QString::fromUtf8(typed);
+        QTest::addRow("typed %s", typed) << caption << caption << Look::large_entry << caption;
+    }
+    QTest::newRow("typed in order") << "( 1 . 2 + 3 - 4 × 5 ÷ 6 )" << "(1.2+3-4×5÷6)"
+                                    << Look::medium_entry << "(1.2+3-4×5÷6)";
+
+    QTest::newRow("eight characters, large")
+            << "1 2 3 4 5 6 7 8" << "12345678" << Look::large_entry << "12345678";
+    QTest::newRow("nine characters, medium")
+            << "1 2 3 4 5 6 7 8 9" << "123456789" << Look::medium_entry << "123456789";
+    QTest::newRow("seventeenth dropped") << "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7"
+                                         << "1234567890123456" << Look::medium_entry
+                                         << "1234567890123456";
+
+    QTest::newRow("C") << "1 2 3 4 5 6 7 8 9 C" << "" << Look::large_entry << "";
+    QTest::newRow("⌫") << "1 2 3 4 5 6 7 8 9 ⌫" << "12345678" << Look::large_entry << "12345678";
+    QTest::newRow("⌫ on nothing") << "⌫" << "" << Look::large_entry << "";
+
+    QTest::newRow("⁺/₋ in front of the whole entry") << "5 + 3 ⁺/₋" << "-5+3" << Look::large_entry
+                                                   << "-5+3";
+    QTest::newRow("⁺/₋ twice") << "5 ⁺/₋ ⁺/₋" << "5" << Look::large_entry << "5";
+    QTest::newRow("⁺/₋ on nothing") << "⁺/₋" << "-" << Look::large_entry << "-";
+    QTest::newRow("⁺/₋ removes a typed minus") << "- 5 ⁺/₋" << "5" << Look::large_entry << "5";
+    QTest::newRow("⁺/₋ on a full entry") << "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 ⁺/₋"
+                                        << "1234567890123456" << Look::medium_entry
+                                        << "1234567890123456";
+
+    QTest::newRow("= with precedence") << "2 × 3 + 4 =" << "10" << Look::large_entry << "10";
+    QTest::newRow("= trims .0") << "6 ÷ 3 =" << "2" << Look::large_entry << "2";
+    QTest::newRow("= ×× is a power, fitted")
+            << "2 × × 6 4 =" << "1.8446744074e+19" << Look::medium_entry << "1.8446744074e+19";
+    QTest::newRow("= ÷÷ is a floor quotient") << "7 ÷ ÷ 2 =" << "3" << Look::large_entry << "3";
+    QTest::newRow("= cut after the point, in the medium font")
+            << "2 ÷ 3 =" << "0.66666666666666" << Look::medium_entry << "0.66666666666666";
+    QTest::newRow("= divides by zero")
+            << "5 ÷ 0 =" << division_by_zero << Look::message << "";
+    QTest::newRow("= on malformed text") << "5 + =" << error << Look::message << "";
+    QTest::newRow("= on an other failure") << "9 × × 9 × × 9 =" << error << Look::message << "";
+    QTest::newRow("typing after a message") << "5 + = 7" << "7" << Look::large_entry << "7";
+    QTest::newRow("⌫ after a message") << "5 ÷ 0 = ⌫" << "" << Look::large_entry << "";
+
+    QTest::newRow("x² of the last operand") << "5 + 3 x²" << "14" << Look::large_entry << "14";
+    QTest::newRow("x² keeps .0") << "3 . 0 x²" << "9.0" << Look::large_entry << "9.0";
+    QTest::newRow("x² of nothing") << "x²" << error << Look::message << "";
+    QTest::newRow("x² divides by zero") << "1 ÷ 0 x²" << division_by_zero << Look::message << "";
+
+    QTest::newRow("²√x of the whole entry") << "2 + 2 ²√x" << "2" << Look::large_entry << "2";
+    QTest::newRow("²√x cut") << "2 ²√x" << "1.41421356237309" << Look::medium_entry
+                             << "1.41421356237309";
+    QTest::newRow("²√x of a negative") << "⁺/₋ 4 ²√x" << error << Look::message << "";
+
+    QTest::newRow("% on") << "5 0 + 5 0 %" << "75" << Look::large_entry << "75";
+    QTest::newRow("% off") << "2 0 0 - 1 0 %" << "180" << Look::large_entry << "180";
+    QTest::newRow("% off, further pieces ignored")
+            << "5 - 3 - 2 %" << "4.85" << Look::large_entry << "4.85";
+    QTest::newRow("% on wins over off") << "5 + 3 - 2 %" << "19.9" << Look::large_entry << "19.9";
+    QTest::newRow("% after a leading sign, nothing computed but trimmed")
+            << "⁺/₋ 2 . 0 %" << "-2" << Look::large_entry << "-2";
+    QTest::newRow("% without a sign") << "5 0 %" << error << Look::message << "";
+    QTest::newRow("% on a piece ending in ×") << "5 × - 3 %" << error << Look::message << "";
+    QTest::newRow("% off divides by zero")
+            << "5 - 1 ÷ 0 %" << division_by_zero << Look::message << "";
+
+    QTest::newRow("unknown caption at start") << "?" << "0" << Look::large_entry << "";
+    QTest::newRow("unknown caption on an entry") << "5 + ?" << "5+" << Look::large_entry << "5+";
+    QTest::newRow("unknown caption on a message")
+            << "5 ÷ 0 = ?" << division_by_zero << Look::message << "";
+}
+
+void TestKeypad::press()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    QFETCH(Look, look);
+    QFETCH(QString, entry);
+
+    Keypad keypad;
+    Keypad::Display shown{};
+    for (const QString &caption : keys.split(u' '))
+        shown = keypad.press(caption);
+    QCOMPARE(shown.text, text);
+    QCOMPARE(shown.look, look);
+    QCOMPARE(keypad.entry(), entry);
+}
+
+QTEST_APPLESS_MAIN(TestKeypad)
+#include "tst_keypad.moc"
