@@ -8,7 +8,7 @@ packages=(cmake g++ make pkg-config qt6-base-dev libgmp-dev
           fonts-crosextra-carlito fonts-dejavu-core)
 if [[ "${1:-}" == test ]]; then
     packages+=(clang libclang-rt-14-dev dpkg-dev file desktop-file-utils weston qt6-wayland
-              lintian appstream)
+              lintian appstream git diffoscope-minimal)
     # The screen-reader check: an accessibility bus, an AT-SPI client and a display.
     packages+=(dbus at-spi2-core python3-pyatspi xvfb)
 fi
