@@ -2,6 +2,7 @@
 #include "calculator.h"
 
 #include "evaluator.h"
+#include "key_style.h"
 #include "ui_design_calculator.h"
 
 #include <QClipboard>
@@ -109,12 +110,14 @@ MainWindow::MainWindow() : ui(std::make_unique<Ui_MainWindow>())
     if (windowIcon().availableSizes().isEmpty())
         setWindowIcon(QIcon(QStringLiteral(":/img/calculator.ico")));
 
+    auto *key_style = new KeyStyle(this);
     for (QPushButton *key :
          { ui->bclear, ui->bbackspace, ui->b0, ui->b1, ui->b2, ui->b3, ui->b4, ui->b5, ui->b6,
            ui->b7, ui->b8, ui->b9, ui->bplus, ui->bminus, ui->bmultiplication, ui->bdivision,
            ui->bplus_minus, ui->bdot, ui->bround_bracket1, ui->bround_bracket2, ui->bequal,
            ui->bpower, ui->bsqrt, ui->bpercent }) {
         connect(key, &QPushButton::clicked, this, &MainWindow::pushed_button);
+        key_style->dress(key);
     }
     offer_copy();
 }
