@@ -20,6 +20,9 @@ KeyStyle::KeyStyle(QObject *owner) : QProxyStyle(QApplication::style()->name())
 
 void KeyStyle::dress(QPushButton *key)
 {
+    QPalette captions;
+    captions.setColor(QPalette::ButtonText, Qt::black);
+    key->setPalette(captions);
     key->setStyle(this);
 }
 

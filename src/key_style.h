@@ -9,7 +9,14 @@
 
 class QPushButton;
 
-// The keys' look, as the window's style sheet draws it, in memory that stays flat.
+// The keys' look on every desktop, as the window's style sheet draws it on a light
+// one, in memory that stays flat.
+//
+// The sheet gives the keys white faces and turns the caption white on the hovered
+// key only; elsewhere the caption would take the desktop's text colour, which a dark
+// theme makes near-white. A dressed key's captions are black where the sheet says
+// nothing, as a light desktop has them; the key's palette says so, which the
+// desktop's menus do not share.
 //
 // For a hovered key the sheet hands the application's style a palette modified
 // afresh for each repaint. The style files its drawing of the key's face in the
@@ -26,7 +33,7 @@ public:
     // keys before this style.
     explicit KeyStyle(QObject *owner);
 
-    // Gives the key this style.
+    // Gives the key black captions and this style.
     void dress(QPushButton *key);
 
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,

@@ -13,6 +13,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const QString large_style = "font: 60pt \"Calibri\";\ncolor: rgb(255, 255, 255);";
@@ -76,6 +79,24 @@ void press_and_compare()
     QCOMPARE(calculator.window.entry(), message ? QString() : display);
 }
 
+// Relative luminance of a colour, as contrast ratios are reckoned.
+double luminance(QRgb colour)
+{
+    const auto linear = [](int channel) {
+        const double value = channel / 255.0;
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour))
+            + 0.0722 * linear(qBlue(colour));
+}
+
+double contrast(QRgb one, QRgb other)
+{
+    const double first = luminance(one);
+    const double second = luminance(other);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
 } // namespace
 
 class TestCalculator : public QObject
@@ -84,6 +105,8 @@ class TestCalculator : public QObject
 
 private slots:
     void start_up();
+    void captions_stand_out_from_the_faces_data();
+    void captions_stand_out_from_the_faces();
     void window_icon_data();
     void window_icon();
     void each_click_runs_the_handler_once_data();
@@ -110,6 +133,57 @@ void TestCalculator::start_up()
     QCOMPARE(calculator.display(), "0");
     QCOMPARE(calculator.style(), large_style);
     QCOMPARE(calculator.window.findChildren<QPushButton *>().size(), 24);
+}
+
+// A dark desktop's text colour is near-white, like the keys' faces; the captions
+// stay as a light desktop has them: black on white, and white on the hovered key's
+// orange. The pixel that stands out most from the face is the caption's colour.
+void TestCalculator::captions_stand_out_from_the_faces_data()
+{
+    QTest::addColumn<QPalette>("desktop");
+    QTest::addColumn<bool>("hovered");
+    QTest::addColumn<QColor>("caption");
+
+    // Derived from a dark button colour, the palette's text is white.
+    const QPalette dark(QColor(0x35, 0x35, 0x35));
+    const QPalette light = QApplication::palette();
+    QTest::newRow("dark desktop") << dark << false << QColor(Qt::black);
+    QTest::newRow("dark desktop, hovered") << dark << true << QColor(Qt::white);
+    QTest::newRow("light desktop") << light << false << QColor(Qt::black);
+    QTest::newRow("light desktop, hovered") << light << true << QColor(Qt::white);
+}
+
+void TestCalculator::captions_stand_out_from_the_faces()
+{
+    QFETCH(QPalette, desktop);
+    QFETCH(bool, hovered);
+    QFETCH(QColor, caption);
+
+    const QPalette previous = QApplication::palette();
+    QApplication::setPalette(desktop);
+    Calculator calculator;
+    QPushButton *five = calculator.key("5");
+    QTest::mouseMove(hovered ? static_cast<QWidget *>(five) : calculator.label());
+    const QImage key = five->grab().toImage();
+    QApplication::setPalette(previous);
+
+    // The caption's band, each row against the face at its left, inside the padding.
+    QRgb boldest = 0;
+    double strongest = 0;
+    for (int y = key.height() / 4; y < key.height() * 3 / 4; ++y) {
+        const QRgb face = key.pixel(key.width() / 8, y);
+        for (int x = key.width() / 8; x < key.width() * 7 / 8; ++x) {
+            const double ratio = contrast(face, key.pixel(x, y));
+            if (ratio > strongest) {
+                strongest = ratio;
+                boldest = key.pixel(x, y);
+            }
+        }
+    }
+    QVERIFY2(QColor(boldest) == caption,
+             qPrintable(QString("the caption is %1, at %2 : 1 against the face")
+                                .arg(QColor(boldest).name())
+                                .arg(strongest, 0, 'f', 2)));
 }
 
 // The form's icon file, relative to the working directory, comes first; without it
