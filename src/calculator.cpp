@@ -183,7 +183,13 @@ void MainWindow::offer_copy()
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->screen && event->type() == QEvent::MouseButtonDblClick) {
-        ui->screen->setSelection(0, int(ui->screen->text().size()));
+        const QString text = ui->screen->text();
+        ui->screen->setSelection(0, int(text.size()));
+        // What is selected is what a middle click pastes, as after a drag; a blank
+        // display leaves the last selection there.
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (clipboard->supportsSelection() && !text.isEmpty())
+            clipboard->setText(text, QClipboard::Selection);
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

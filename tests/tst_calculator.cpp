@@ -384,28 +384,40 @@ void TestCalculator::keys_in_sequence()
 }
 
 // A double click anywhere on the display selects all of it: a number is never cut
-// at its sign, point or exponent.
+// at its sign, point or exponent. Where the platform has a selection for the middle
+// click to paste (X11's PRIMARY), the whole display goes there too; a blank display
+// leaves what was there.
 void TestCalculator::double_click_selects_the_whole_display_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("pasted");
 
-    QTest::newRow("point") << "2 ÷ 3 =" << "0.66666666666666";
-    QTest::newRow("exponent") << "2 × × 6 4 =" << "1.8446744074e+19";
-    QTest::newRow("sign") << "5 ⁺/₋" << "-5";
+    QTest::newRow("point") << "2 ÷ 3 =" << "0.66666666666666" << "0.66666666666666";
+    QTest::newRow("exponent") << "2 × × 6 4 =" << "1.8446744074e+19" << "1.8446744074e+19";
+    QTest::newRow("sign") << "5 ⁺/₋" << "-5" << "-5";
+    QTest::newRow("blank display") << "5 C" << "" << "earlier";
 }
 
 void TestCalculator::double_click_selects_the_whole_display()
 {
     QFETCH(QString, keys);
     QFETCH(QString, display);
+    QFETCH(QString, pasted);
 
     Calculator calculator;
     calculator.press(keys);
+    QClipboard *clipboard = QApplication::clipboard();
+    const bool primary = clipboard->supportsSelection();
+    if (primary)
+        clipboard->setText("earlier", QClipboard::Selection);
     QLabel *label = calculator.label();
     // On the last digit, where the text ends at the right edge.
     QTest::mouseDClick(label, Qt::LeftButton, {}, QPoint(label->width() - 10, label->height() / 2));
     QCOMPARE(label->selectedText(), display);
+    if (!primary)
+        QSKIP("This platform has no selection for a middle click to paste");
+    QCOMPARE(clipboard->text(QClipboard::Selection), pasted);
 }
 
 void TestCalculator::display_is_copied_from_its_menu_data()
