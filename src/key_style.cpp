@@ -20,6 +20,7 @@ KeyStyle::KeyStyle(QObject *owner) : QProxyStyle(QApplication::style()->name())
 
 void KeyStyle::dress(QPushButton *key)
 {
+    // Only the caption colour is the key's own; the others still follow the desktop.
     QPalette captions;
     captions.setColor(QPalette::ButtonText, Qt::black);
     key->setPalette(captions);
