@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's screenshots of a built calculator under Xvfb: the window at
 # start, after a division by zero and with a long result fitted; then the window
-# at scale 2. Needs xvfb, xauth, xdotool and imagemagick.
+# at scale 2; then on a dark desktop. Needs xvfb, xauth, xdotool, imagemagick and
+# qt6ct.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [[ -n "${INSIDE_XVFB:-}" ]] || exec env INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1400x1200x24" "$0" "$@"
@@ -47,4 +48,19 @@ QT_SCALE_FACTOR=2 "$program" & pid=$!
 sleep 2
 press 2 2 ÷ 3 =
 shot 2 window-scale-2
+kill $pid
+
+# qt6ct's "darker" colours, as a dark desktop has them, with the pointer on the 5.
+theme=$(mktemp -d)
+trap 'rm -rf "$theme"' EXIT
+mkdir "$theme/qt6ct"
+printf '[Appearance]\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\ncustom_palette=true\nstyle=Fusion\n' \
+    >"$theme/qt6ct/qt6ct.conf"
+XDG_CONFIG_HOME=$theme QT_QPA_PLATFORMTHEME=qt6ct QT_SCALE_FACTOR=1 "$program" & pid=$!
+sleep 2
+press 1 1 2 × 3
+read -r x y <<<"${key_centre[5]}"
+xdotool mousemove "$x" "$y"
+sleep 0.3
+shot 1 dark-palette
 kill $pid

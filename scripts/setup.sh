@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages that building the calculator needs, and with
-# "test" also those that its tests need. Runs apt-get only for what is missing.
+# Installs the Debian packages that building the calculator needs; with "package"
+# also those that cpack needs, with "test" those and the ones its tests need.
+# Runs apt-get only for what is missing.
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev libgmp-dev
           fonts-crosextra-carlito fonts-dejavu-core)
+# cpack's Debian package: dpkg-shlibdeps, which uses file, finds the libraries it depends on.
+if [[ "${1:-}" == package || "${1:-}" == test ]]; then
+    packages+=(dpkg-dev file)
+fi
 if [[ "${1:-}" == test ]]; then
-    packages+=(clang libclang-rt-14-dev dpkg-dev file desktop-file-utils weston qt6-wayland
-              lintian appstream git diffoscope-minimal)
-    # The screen-reader check: an accessibility bus, an AT-SPI client and a display.
-    packages+=(dbus at-spi2-core python3-pyatspi xvfb)
+    packages+=(clang libclang-rt-14-dev desktop-file-utils weston qt6-wayland lintian appstream
+              git diffoscope-minimal)
+    # The screen-reader check: an accessibility bus, an AT-SPI client and a display;
+    # xvfb-run, for checks on X11, needs xauth.
+    packages+=(dbus at-spi2-core python3-pyatspi xvfb xauth)
 fi
 if [[ "${1:-}" == bench ]]; then
     packages+=(libbenchmark-dev time libxcb1-dev xvfb)

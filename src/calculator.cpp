@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator.h"
 
+#include "key_style.h"
 #include "ui_design_calculator.h"
 
 #include <QClipboard>
@@ -34,12 +35,14 @@ MainWindow::MainWindow() : ui(std::make_unique<Ui_MainWindow>())
     if (windowIcon().availableSizes().isEmpty())
         setWindowIcon(QIcon(QStringLiteral(":/img/calculator.ico")));
 
+    auto *key_style = new KeyStyle(this);
     for (QPushButton *key :
          { ui->bclear, ui->bbackspace, ui->b0, ui->b1, ui->b2, ui->b3, ui->b4, ui->b5, ui->b6,
            ui->b7, ui->b8, ui->b9, ui->bplus, ui->bminus, ui->bmultiplication, ui->bdivision,
            ui->bplus_minus, ui->bdot, ui->bround_bracket1, ui->bround_bracket2, ui->bequal,
            ui->bpower, ui->bsqrt, ui->bpercent }) {
         connect(key, &QPushButton::clicked, this, &MainWindow::pushed_button);
+        key_style->dress(key);
     }
     offer_copy();
 }
@@ -82,7 +85,13 @@ void MainWindow::offer_copy()
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->screen && event->type() == QEvent::MouseButtonDblClick) {
-        ui->screen->setSelection(0, int(ui->screen->text().size()));
+        const QString text = ui->screen->text();
+        ui->screen->setSelection(0, int(text.size()));
+        // What is selected is what a middle click pastes, as after a drag; a blank
+        // display leaves the last selection there.
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (clipboard->supportsSelection() && !text.isEmpty())
+            clipboard->setText(text, QClipboard::Selection);
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

@@ -14,6 +14,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 using readme::division_by_zero;
@@ -70,6 +73,24 @@ void press_and_compare()
     QCOMPARE(calculator.window.entry(), readme::is_message(display) ? QString() : display);
 }
 
+// Relative luminance of a colour, as contrast ratios are reckoned.
+double luminance(QRgb colour)
+{
+    const auto linear = [](int channel) {
+        const double value = channel / 255.0;
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour))
+            + 0.0722 * linear(qBlue(colour));
+}
+
+double contrast(QRgb one, QRgb other)
+{
+    const double first = luminance(one);
+    const double second = luminance(other);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
 } // namespace
 
 class TestCalculator : public QObject
@@ -78,6 +99,8 @@ class TestCalculator : public QObject
 
 private slots:
     void start_up();
+    void captions_stand_out_from_the_faces_data();
+    void captions_stand_out_from_the_faces();
     void window_icon_data();
     void window_icon();
     void each_click_runs_the_handler_once_data();
@@ -105,6 +128,57 @@ void TestCalculator::start_up()
     QCOMPARE(readme::points_of(*calculator.label()), 60);
     QVERIFY(readme::written_in_white(*calculator.label()));
     QCOMPARE(calculator.window.findChildren<QPushButton *>().size(), 24);
+}
+
+// A dark desktop's text colour is near-white, like the keys' faces; the captions
+// stay as a light desktop has them: black on white, and white on the hovered key's
+// orange. The pixel that stands out most from the face is the caption's colour.
+void TestCalculator::captions_stand_out_from_the_faces_data()
+{
+    QTest::addColumn<QPalette>("desktop");
+    QTest::addColumn<bool>("hovered");
+    QTest::addColumn<QColor>("caption");
+
+    // Derived from a dark button colour, the palette's text is white.
+    const QPalette dark(QColor(0x35, 0x35, 0x35));
+    const QPalette light = QApplication::palette();
+    QTest::newRow("dark desktop") << dark << false << QColor(Qt::black);
+    QTest::newRow("dark desktop, hovered") << dark << true << QColor(Qt::white);
+    QTest::newRow("light desktop") << light << false << QColor(Qt::black);
+    QTest::newRow("light desktop, hovered") << light << true << QColor(Qt::white);
+}
+
+void TestCalculator::captions_stand_out_from_the_faces()
+{
+    QFETCH(QPalette, desktop);
+    QFETCH(bool, hovered);
+    QFETCH(QColor, caption);
+
+    const QPalette previous = QApplication::palette();
+    QApplication::setPalette(desktop);
+    Calculator calculator;
+    QPushButton *five = calculator.key("5");
+    QTest::mouseMove(hovered ? static_cast<QWidget *>(five) : calculator.label());
+    const QImage key = five->grab().toImage();
+    QApplication::setPalette(previous);
+
+    // The caption's band, each row against the face at its left, inside the padding.
+    QRgb boldest = 0;
+    double strongest = 0;
+    for (int y = key.height() / 4; y < key.height() * 3 / 4; ++y) {
+        const QRgb face = key.pixel(key.width() / 8, y);
+        for (int x = key.width() / 8; x < key.width() * 7 / 8; ++x) {
+            const double ratio = contrast(face, key.pixel(x, y));
+            if (ratio > strongest) {
+                strongest = ratio;
+                boldest = key.pixel(x, y);
+            }
+        }
+    }
+    QVERIFY2(QColor(boldest) == caption,
+             qPrintable(QString("the caption is %1, at %2 : 1 against the face")
+                                .arg(QColor(boldest).name())
+                                .arg(strongest, 0, 'f', 2)));
 }
 
 // The form's icon file, relative to the working directory, comes first; without it
@@ -305,28 +379,40 @@ void TestCalculator::keys_in_sequence()
 }
 
 // A double click anywhere on the display selects all of it: a number is never cut
-// at its sign, point or exponent.
+// at its sign, point or exponent. Where the platform has a selection for the middle
+// click to paste (X11's PRIMARY), the whole display goes there too; a blank display
+// leaves what was there.
 void TestCalculator::double_click_selects_the_whole_display_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("pasted");
 
-    QTest::newRow("point") << "2 ÷ 3 =" << "0.66666666666666";
-    QTest::newRow("exponent") << "2 × × 6 4 =" << "1.8446744074e+19";
-    QTest::newRow("sign") << "5 ⁺/₋" << "-5";
+    QTest::newRow("point") << "2 ÷ 3 =" << "0.66666666666666" << "0.66666666666666";
+    QTest::newRow("exponent") << "2 × × 6 4 =" << "1.8446744074e+19" << "1.8446744074e+19";
+    QTest::newRow("sign") << "5 ⁺/₋" << "-5" << "-5";
+    QTest::newRow("blank display") << "5 C" << "" << "earlier";
 }
 
 void TestCalculator::double_click_selects_the_whole_display()
 {
     QFETCH(QString, keys);
     QFETCH(QString, display);
+    QFETCH(QString, pasted);
 
     Calculator calculator;
     calculator.press(keys);
+    QClipboard *clipboard = QApplication::clipboard();
+    const bool primary = clipboard->supportsSelection();
+    if (primary)
+        clipboard->setText("earlier", QClipboard::Selection);
     QLabel *label = calculator.label();
     // On the last digit, where the text ends at the right edge.
     QTest::mouseDClick(label, Qt::LeftButton, {}, QPoint(label->width() - 10, label->height() / 2));
     QCOMPARE(label->selectedText(), display);
+    if (!primary)
+        QSKIP("This platform has no selection for a middle click to paste");
+    QCOMPARE(clipboard->text(QClipboard::Selection), pasted);
 }
 
 void TestCalculator::display_is_copied_from_its_menu_data()

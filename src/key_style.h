@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#ifndef KEY_STYLE_H
+#define KEY_STYLE_H
+
+#include <QPalette>
+#include <QProxyStyle>
+
+#include <vector>
+
+class QPushButton;
+
+// The keys' look on every desktop, as the window's style sheet draws it on a light
+// one, in memory that stays flat.
+//
+// The sheet gives the keys white faces and turns the caption white on the hovered
+// key only; elsewhere the caption would take the desktop's text colour, which a dark
+// theme makes near-white. A dressed key's captions are black where the sheet says
+// nothing, as a light desktop has them; the key's palette says so, which the
+// desktop's menus do not share.
+//
+// For a hovered key the sheet hands the application's style a palette modified
+// afresh for each repaint. The style files its drawing of the key's face in the
+// pixmap cache under a name that holds the palette's cache key, so every repaint
+// would file a new name. Qt 6.4's cache drops the drawings beyond its limit but
+// keeps their names for good (neither its idle flush nor its clear() forgets them):
+// memory would grow with every hover and click. This style hands on the first
+// palette of the same colours instead, so the names repeat.
+class KeyStyle : public QProxyStyle
+{
+public:
+    // Draws like the application's style. Deleted with `owner`, the window whose keys
+    // it dresses: a window deletes its children in the order they were made, the
+    // keys before this style.
+    explicit KeyStyle(QObject *owner);
+
+    // Gives the key black captions and this style.
+    void dress(QPushButton *key);
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override;
+
+private:
+    const QPalette &first_of_its_colours(const QPalette &palette) const;
+
+    // The palettes of the states a key has been drawn in: a handful.
+    mutable std::vector<QPalette> palettes;
+};
+
+#endif
