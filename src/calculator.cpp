@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator.h"
 
+#include "accessible_display.h"
 #include "evaluator.h"
 #include "ui_design_calculator.h"
 
@@ -30,6 +31,17 @@ const QString division_by_zero_message = QStringLiteral("Деление на н�
 const QString error_message = QStringLiteral("Ошибка");
 
 using evaluator::TrailingZero;
+
+bool is_message(const QString &entry)
+{
+    return entry == division_by_zero_message || entry == error_message;
+}
+
+// The keys whose press puts a value or a message on the display.
+bool is_result_key(const QString &caption)
+{
+    return caption == u"=" || caption == u"x²" || caption == u"²√x" || caption == u"%";
+}
 
 // The entry as the evaluator spells it: the keys' × and ÷ are its * and /.
 QString expression_of(QString entry)
@@ -103,6 +115,7 @@ QString percent_of(const QString &entry)
 
 MainWindow::MainWindow() : ui(std::make_unique<Ui_MainWindow>())
 {
+    AccessibleDisplay::install();
     ui->setupUi(this);
     // The form reads its icon relative to the working directory, which only a start
     // from the repository's root provides; elsewhere the same images, compiled in, stand in.
@@ -150,7 +163,12 @@ void MainWindow::pushed_button()
         // Only an exhausted memory gets here; the toolkit must never see it.
         screen = error_message;
     }
+    // A screen reader follows the focus, which stays on the pressed key: the display
+    // itself announces a result or a message, while a typed key was heard by its name.
+    const bool news = is_result_key(caption) || is_message(screen);
     refresh_display();
+    if (news)
+        AccessibleDisplay::announce(ui->screen);
 }
 
 // The display's context menu copies the text selected with the mouse, or the whole
@@ -198,7 +216,7 @@ void MainWindow::toggle_sign()
 
 void MainWindow::refresh_display()
 {
-    if (screen == division_by_zero_message || screen == error_message) {
+    if (is_message(screen)) {
         ui->screen->setStyleSheet(message_style);
         ui->screen->setText(screen);
         screen.clear();
