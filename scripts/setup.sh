@@ -9,8 +9,10 @@ packages=(cmake g++ make pkg-config qt6-base-dev libgmp-dev
 if [[ "${1:-}" == test ]]; then
     packages+=(clang libclang-rt-14-dev dpkg-dev file desktop-file-utils weston qt6-wayland
               lintian appstream)
-    # The screen-reader check: an accessibility bus, an AT-SPI client and a display.
-    packages+=(dbus at-spi2-core python3-pyatspi xvfb)
+    # The screen-reader checks: an accessibility bus, an AT-SPI client and a display;
+    # and Orca speaking through espeak-ng, on a desktop with a window manager.
+    packages+=(dbus at-spi2-core python3-pyatspi xvfb
+               orca speech-dispatcher speech-dispatcher-espeak-ng openbox xdotool)
 fi
 if [[ "${1:-}" == bench ]]; then
     packages+=(libbenchmark-dev time libxcb1-dev xvfb)
