@@ -14,9 +14,11 @@ fi
 if [[ "${1:-}" == test ]]; then
     packages+=(clang libclang-rt-14-dev desktop-file-utils weston qt6-wayland lintian appstream
               git diffoscope-minimal)
-    # The screen-reader check: an accessibility bus, an AT-SPI client and a display;
+    # The screen-reader checks: an accessibility bus, an AT-SPI client and a display;
+    # and Orca speaking through espeak-ng, on a desktop with a window manager.
     # xvfb-run, for checks on X11, needs xauth.
-    packages+=(dbus at-spi2-core python3-pyatspi xvfb xauth)
+    packages+=(dbus at-spi2-core python3-pyatspi xvfb xauth
+               orca speech-dispatcher speech-dispatcher-espeak-ng openbox xdotool)
 fi
 if [[ "${1:-}" == bench ]]; then
     packages+=(libbenchmark-dev time libxcb1-dev xvfb)

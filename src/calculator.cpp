@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator.h"
 
+#include "accessible_display.h"
 #include "key_style.h"
 #include "ui_design_calculator.h"
 
@@ -29,6 +30,7 @@ QString style_of(Keypad::Look look)
 
 MainWindow::MainWindow() : ui(std::make_unique<Ui_MainWindow>())
 {
+    AccessibleDisplay::install();
     ui->setupUi(this);
     // The form reads its icon relative to the working directory, which only a start
     // from the repository's root provides; elsewhere the same images, compiled in, stand in.
@@ -101,4 +103,8 @@ void MainWindow::show_on_display(const Keypad::Display &display)
 {
     ui->screen->setStyleSheet(style_of(display.look));
     ui->screen->setText(display.text);
+    // A screen reader follows the focus, which stays on the pressed key: the display
+    // itself announces a result or a message, while a typed key was heard by its name.
+    if (display.computed)
+        AccessibleDisplay::announce(ui->screen);
 }

@@ -172,31 +172,43 @@ constexpr QStringView typed_captions[] = {
     u".", u"+", u"-", u"×", u"÷", u"(", u")",
 };
 
+enum class Kind {
+    editing,
+    result,
+};
+
 struct KeyAction
 {
     QStringView caption;
     Answer (*answer)(const QString &entry);
+    Kind kind;
 };
 
 constexpr KeyAction key_actions[] = {
-        { u"C", clear },
-        { u"⌫", erase_last },
-        { u"⁺/₋", toggle_sign },
-        { u"x²", square },
-        { u"²√x", square_root },
-        { u"%", percent },
-        { u"=", equals },
+        { u"C", clear, Kind::editing },
+        { u"⌫", erase_last, Kind::editing },
+        { u"⁺/₋", toggle_sign, Kind::editing },
+        { u"x²", square, Kind::result },
+        { u"²√x", square_root, Kind::result },
+        { u"%", percent, Kind::result },
+        { u"=", equals, Kind::result },
 };
 
-std::optional<Answer> answer_to(QStringView caption, const QString &entry)
+struct KeyAnswer
+{
+    Answer answer;
+    Kind kind;
+};
+
+std::optional<KeyAnswer> answer_to(QStringView caption, const QString &entry)
 {
     for (const QStringView typed : typed_captions) {
         if (caption == typed)
-            return entry + caption.toString();
+            return KeyAnswer{ entry + caption.toString(), Kind::editing };
     }
     for (const KeyAction &key : key_actions) {
         if (caption == key.caption)
-            return key.answer(entry);
+            return KeyAnswer{ key.answer(entry), key.kind };
     }
     return std::nullopt;
 }
@@ -205,14 +217,16 @@ std::optional<Answer> answer_to(QStringView caption, const QString &entry)
 
 Keypad::Display Keypad::press(QStringView caption)
 {
-    std::optional<Answer> answer;
+    std::optional<KeyAnswer> answer;
     try {
         answer = answer_to(caption, entry_);
     } catch (const std::bad_alloc &) {
-        answer = Message::error;
+        answer = KeyAnswer{ Message::error, Kind::result };
     }
-    if (!answer)
+    if (!answer) {
+        shown_.computed = false;
         return shown_;
+    }
 
     std::visit(overloaded{
                        [this](const QString &entry) {
@@ -226,6 +240,7 @@ Keypad::Display Keypad::press(QStringView caption)
                            shown_ = { text_of(message), Look::message };
                        },
                },
-               *answer);
+               answer->answer);
+    shown_.computed = answer->kind == Kind::result;
     return shown_;
 }

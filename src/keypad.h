@@ -26,6 +26,9 @@ public:
     {
         QString text;
         Look look;
+        // Put there by a result key (=, x², ²√x, %): a value or a message, news that
+        // nobody typed, which a screen reader should hear.
+        bool computed = false;
     };
 
     // Acts on the key with this caption and tells what the display now shows. A

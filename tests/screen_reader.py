@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Uses the calculator the way a screen reader does, over AT-SPI: finds the keys
-by their spoken names, presses them through their actions and listens to what
-the display announces after each key.
+by their spoken names, presses them through their actions and listens to the
+display after each key. The display reads as the text it shows, and shows
+itself anew, which a screen reader speaks, after each result and message only.
 
     dbus-run-session -- tests/screen_reader.py build/src/calculator
 
@@ -12,84 +13,26 @@ is the client, hence the system's Python."""
 
 import contextlib
 import os
-import select
-import subprocess
 import sys
 import tempfile
-import time
 
-from gi.repository import Gio, GLib
+from private_desktop import end_on_termination, start, start_accessibility_bus, \
+    start_display, wait_until
 
 TITLE = "Калькулятор"
-DESCRIPTION = "Выражение и результат"
 TIMEOUT = 10  # seconds, for each thing the check waits for
 
-# Rows of keys, by spoken name, each with what the display says after it. Every
-# row starts on a display cleared with «Очистить».
+# Rows of keys, by spoken name, each with what the display reads after it and
+# whether it shows itself anew. «Очистить» ends every row.
 SEQUENCES = [
-    [("Пять", "5"), ("Плюс", "5+"), ("Три", "5+3"), ("Равно", "8")],
-    [("Один", "1"), ("Разделить", "1÷"), ("Ноль", "1÷0"),
-     ("Равно", "Деление на ноль невозможно")],
+    [("Пять", "5", False), ("Плюс", "5+", False), ("Три", "5+3", False),
+     ("Равно", "8", True), ("Равно", "8", True)],
+    [("Один", "1", False), ("Разделить", "1÷", False), ("Ноль", "1÷0", False),
+     ("Равно", "Деление на ноль невозможно", True)],
+    [("Два", "2", False), ("Квадрат", "4", True), ("Квадратный корень", "2", True),
+     ("Плюс", "2+", False), ("Один", "2+1", False), ("Ноль", "2+10", False),
+     ("Процент", "2.2", True), ("Стереть", "2.", False), ("Сменить знак", "-2.", False)],
 ]
-
-
-def wait_until(condition, what):
-    """Runs the event loop until condition() holds; what() tells what failed."""
-    deadline = time.monotonic() + TIMEOUT
-    context = GLib.MainContext.default()
-    # Wakes the loop now and then, so conditions that no event signals are seen too.
-    tick = GLib.timeout_add(50, lambda: True)
-    try:
-        while not condition():
-            if time.monotonic() > deadline:
-                raise AssertionError(f"after {TIMEOUT} s: {what()}")
-            context.iteration(True)
-    finally:
-        GLib.source_remove(tick)
-
-
-def start(stack, command, **options):
-    process = subprocess.Popen(command, **options)
-
-    def stop():
-        process.terminate()
-        try:
-            process.wait(TIMEOUT)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-
-    stack.callback(stop)
-    return process
-
-
-def start_display(stack):
-    """Starts Xvfb on a free display, which it writes out once it accepts clients."""
-    ready, written = os.pipe()
-    start(stack, ["Xvfb", "-displayfd", str(written), "-screen", "0", "1024x768x24",
-                  "-nolisten", "tcp"], pass_fds=[written])
-    os.close(written)
-    # Xvfb writes the number, then a line feed; closing early would cut off the
-    # second write and stop Xvfb.
-    stack.callback(os.close, ready)
-    number = os.read(ready, 64).strip() if select.select([ready], [], [], TIMEOUT)[0] else b""
-    if not number:
-        raise AssertionError("Xvfb did not start")
-    os.environ["DISPLAY"] = ":" + number.decode()
-
-
-def start_accessibility_bus(stack):
-    start(stack, ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-    session = Gio.bus_get_sync(Gio.BusType.SESSION)
-
-    def launched():
-        reply = session.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                  "org.freedesktop.DBus", "NameHasOwner",
-                                  GLib.Variant("(s)", ("org.a11y.Bus",)), None,
-                                  Gio.DBusCallFlags.NONE, TIMEOUT * 1000)
-        return reply.unpack()[0]
-
-    wait_until(launched, lambda: "no accessibility bus")
 
 
 def descendants(accessible):
@@ -105,23 +48,29 @@ def press(key):
 
 
 def main(program):
+    end_on_termination()
     with contextlib.ExitStack() as stack:
-        start_display(stack)
-        start_accessibility_bus(stack)
+        start_display(stack, TIMEOUT)
+        start_accessibility_bus(stack, TIMEOUT)
         # Only once the accessibility bus is up: the client connects on import.
         import pyatspi
 
-        # Each change of an accessible name, with the name it then reads: Qt's event
-        # carries the changed object but not its new name.
-        announcements = []
+        # What the program tells of its objects, in order: each change of a name
+        # and each showing, with the name the object then reads. Qt's events carry
+        # the object but not its new name.
+        events = []
         pyatspi.Registry.registerEventListener(
-            lambda event: announcements.append((event.source, event.source.name)),
+            lambda event: events.append((event.source, "name", event.source.name)),
             "object:property-change:accessible-name")
+        pyatspi.Registry.registerEventListener(
+            lambda event: event.detail1 and events.append((event.source, "shown",
+                                                           event.source.name)),
+            "object:state-changed:showing")
 
         runtime = stack.enter_context(tempfile.TemporaryDirectory())
-        start(stack, [program], env=dict(os.environ, QT_QPA_PLATFORM="xcb",
-                                         QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                                         XDG_RUNTIME_DIR=runtime))
+        start(stack, [program], TIMEOUT, env=dict(os.environ, QT_QPA_PLATFORM="xcb",
+                                                  QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                                                  XDG_RUNTIME_DIR=runtime))
 
         def window():
             desktop = pyatspi.Registry.getDesktop(0)
@@ -129,32 +78,48 @@ def main(program):
                          for frame in application if frame is not None and frame.name == TITLE),
                         None)
 
-        wait_until(lambda: window() is not None, lambda: f"no window «{TITLE}»")
+        wait_until(lambda: window() is not None, lambda: f"no window «{TITLE}»", TIMEOUT)
         widgets = list(descendants(window()))
         keys = {key.name: key for key in widgets if key.getRole() == pyatspi.ROLE_PUSH_BUTTON}
-        labels = [label for label in widgets if label.getRole() == pyatspi.ROLE_LABEL]
+        displays = [widget for widget in widgets if widget.getRole() == pyatspi.ROLE_NOTIFICATION]
         assert len(keys) == 24, f"keys: {sorted(keys)}"
-        assert len(labels) == 1, f"labels: {[label.name for label in labels]}"
-        display = labels[0]
-
-        def last_announced():
-            return next((text for source, text in reversed(announcements) if source == display),
-                        None)
-
-        def press_and_hear(key, expected):
-            press(keys[key])
-            wait_until(lambda: last_announced() == expected,
-                       lambda: f"after {key} the display should announce «{expected}»; it "
-                               f"last announced «{last_announced()}» and reads «{display.name}»")
+        assert len(displays) == 1, f"notifications: {[display.name for display in displays]}"
+        display = displays[0]
+        assert display.getState().contains(pyatspi.STATE_READ_ONLY), "the display is editable"
 
         for sequence in SEQUENCES:
-            press_and_hear("Очистить", "")
-            for key, expected in sequence:
-                press_and_hear(key, expected)
-            assert display.name == expected, \
-                f"the display reads «{display.name}», not «{expected}»"
-        assert display.description == DESCRIPTION, f"described as «{display.description}»"
-    print("The display announced and read every entry and result.")
+            first = len(events)
+
+            def told():
+                return [(kind, text) for source, kind, text in events[first:]
+                        if source == display]
+
+            def hear(key, expected_events):
+                # Each event is read as it comes: the name it gives is the name
+                # after that key, not after a later one.
+                wait_until(lambda: len(told()) >= len(expected_events),
+                           lambda: f"after {key} the display told {told()}, "
+                                   f"not {expected_events}", TIMEOUT)
+                assert told() == expected_events, \
+                    f"after {key} the display told {told()}, not {expected_events}"
+
+            expected_events = []
+            reading = display.name
+            for key, expected, shown in sequence:
+                press(keys[key])
+                if expected != reading:
+                    expected_events.append(("name", expected))
+                if shown:
+                    expected_events.append(("shown", expected))
+                reading = expected
+                hear(key, expected_events)
+            # The program's events come in order: once the display tells of its
+            # clearing, it has told all there was about the keys before.
+            press(keys["Очистить"])
+            expected_events.append(("name", ""))
+            hear("Очистить", expected_events)
+    print("The display read every entry and result, and showed itself anew with each "
+          "result and message only.")
 
 
 if __name__ == "__main__":

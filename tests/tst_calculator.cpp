@@ -2,6 +2,7 @@
 #include "calculator.h"
 #include "readme_promises.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -117,6 +118,7 @@ private slots:
     void double_click_selects_the_whole_display();
     void display_is_copied_from_its_menu_data();
     void display_is_copied_from_its_menu();
+    void display_is_a_notification_of_its_text();
     void closing_the_window_ends_the_event_loop();
 };
 
@@ -455,6 +457,19 @@ void TestCalculator::display_is_copied_from_its_menu()
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
     menu->close();
     QCOMPARE(QApplication::clipboard()->text(), clipboard);
+}
+
+// Screen readers speak a notification each time it is shown: the display is
+// one, named by the text it shows.
+void TestCalculator::display_is_a_notification_of_its_text()
+{
+    Calculator calculator;
+    calculator.press("1 ÷ 0 =");
+    const QAccessibleInterface *display = QAccessible::queryAccessibleInterface(calculator.label());
+    QVERIFY(display);
+    QCOMPARE(display->role(), QAccessible::Notification);
+    QCOMPARE(display->text(QAccessible::Name), division_by_zero);
+    QVERIFY(display->state().readOnly);
 }
 
 void TestCalculator::closing_the_window_ends_the_event_loop()

@@ -296,7 +296,6 @@ void TestDesignCalculator::display_is_spoken_as_its_text()
     const QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(form.ui.screen);
     QVERIFY(spoken);
     QCOMPARE(spoken->text(QAccessible::Name), "0");
-    QCOMPARE(spoken->text(QAccessible::Description), QString::fromUtf8("Выражение и результат"));
 }
 
 // Selecting must not put the display into the keys' Tab chain.

@@ -23,6 +23,8 @@ class TestKeypad : public QObject
 private slots:
     void press_data();
     void press();
+    void result_keys_tell_what_they_computed_data();
+    void result_keys_tell_what_they_computed();
 };
 
 void TestKeypad::press_data()
@@ -117,6 +119,38 @@ void TestKeypad::press()
     QCOMPARE(shown.text, text);
     QCOMPARE(shown.look, look);
     QCOMPARE(keypad.entry(), entry);
+}
+
+// A screen reader hears what a result key put on the display; what was typed it
+// heard already, as the key's name.
+void TestKeypad::result_keys_tell_what_they_computed_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("computed");
+
+    QTest::newRow("typed") << "5 + 3" << false;
+    QTest::newRow("C") << "5 C" << false;
+    QTest::newRow("⌫") << "5 ⌫" << false;
+    QTest::newRow("⁺/₋") << "5 ⁺/₋" << false;
+    QTest::newRow("=") << "5 + 3 =" << true;
+    QTest::newRow("= with a message") << "5 ÷ 0 =" << true;
+    QTest::newRow("x²") << "2 x²" << true;
+    QTest::newRow("²√x") << "4 ²√x" << true;
+    QTest::newRow("%, even with nothing to compute") << "⁺/₋ 5 %" << true;
+    QTest::newRow("typed after a result") << "5 = 1" << false;
+    QTest::newRow("unknown caption after a result") << "5 = ?" << false;
+}
+
+void TestKeypad::result_keys_tell_what_they_computed()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, computed);
+
+    Keypad keypad;
+    Keypad::Display shown{};
+    for (const QString &caption : keys.split(u' '))
+        shown = keypad.press(caption);
+    QCOMPARE(shown.computed, computed);
 }
 
 QTEST_APPLESS_MAIN(TestKeypad)

@@ -1,0 +1,252 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Uses the calculator as a blind user does, with the Orca screen reader: moves
+from key to key with Tab and Shift+Tab, listening for each key's name, presses
+keys with Space and one with the mouse, and listens for every result and
+message. What Orca says is read from its debug log, whose SPEECH OUTPUT lines
+are the words it sends to speech-dispatcher; espeak-ng speaks them into ALSA's
+null device.
+
+    dbus-run-session -- tests/orca_speaks.py build/src/calculator
+
+Everything runs on a display, buses, a window manager (openbox) and a home
+folder of the check's own. Orca, python3-pyatspi and xdotool do the work,
+hence the system's Python."""
+
+import contextlib
+import os
+import re
+import socket
+import subprocess
+import sys
+import tempfile
+import tty
+from pathlib import Path
+
+from gi.repository import GLib
+
+from private_desktop import end_on_termination, start, start_accessibility_bus, \
+    start_display, wait_until
+
+TITLE = "Калькулятор"
+# Orca starts slowly on a busy machine; each thing the check waits for may take this long.
+TIMEOUT = 90  # seconds
+
+# The keys' spoken names in their Tab order.
+TAB_ORDER = ["Пять", "Плюс", "Равно", "Восемь", "Точка", "Девять", "Минус", "Один",
+             "Сменить знак", "Семь", "Шесть", "Ноль", "Четыре", "Три", "Два", "Умножить",
+             "Открывающая скобка", "Закрывающая скобка", "Разделить", "Стереть", "Очистить",
+             "Квадрат", "Квадратный корень", "Процент"]
+
+# Presses in order: by Space on the focused key or by a mouse click, with the
+# display's text afterwards and whether Orca should speak it: results and
+# messages are news, while typed keys are heard by their names.
+PRESSES = [
+    ("space", "Пять", "5", False),
+    ("space", "Плюс", "5+", False),
+    ("space", "Три", "5+3", False),
+    ("space", "Равно", "8", True),
+    ("space", "Очистить", "", False),
+    ("space", "Один", "1", False),
+    ("space", "Разделить", "1÷", False),
+    ("space", "Ноль", "1÷0", False),
+    ("space", "Равно", "Деление на ноль невозможно", True),
+    ("space", "Два", "2", False),
+    ("space", "Квадрат", "4", True),
+    ("space", "Плюс", "4+", False),
+    ("space", "Один", "4+1", False),
+    ("click", "Равно", "5", True),
+]
+
+# Orca's words between quotes, then its voice, if any.
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?\s*(?:\{.*\})?\s*$")
+
+
+class Transcript:
+    """What Orca has said so far. Orca writes its debug log through a buffer
+    that it never flushes, except to a terminal: the log is written to a
+    pseudo-terminal of the check's own, and read from its other end."""
+
+    def __init__(self, stack):
+        self.reader, writer = os.openpty()
+        # Bytes pass as they are, with no line feeds turned into CR LF.
+        tty.setraw(writer)
+        self.path = os.ttyname(writer)
+        stack.callback(os.close, self.reader)
+        stack.callback(os.close, writer)
+        os.set_blocking(self.reader, False)
+        self.pending = b""
+        self.lines = []
+        self.utterances = []
+        # Orca blocks once the terminal's buffer is full: it is emptied whenever
+        # the check waits.
+        GLib.io_add_watch(self.reader, GLib.PRIORITY_DEFAULT, GLib.IO_IN, self.read)
+
+    def read(self, *_):
+        with contextlib.suppress(BlockingIOError):
+            while chunk := os.read(self.reader, 65536):
+                self.pending += chunk
+        *complete, self.pending = self.pending.split(b"\n")
+        for line in complete:
+            text = line.decode(errors="replace")
+            self.lines.append(text)
+            match = SPEECH.search(text)
+            if match:
+                self.utterances.append(match.group(1))
+        return True
+
+    def logged(self, text):
+        self.read()
+        return any(text in line for line in self.lines)
+
+    def since(self, mark):
+        self.read()
+        return self.utterances[mark:]
+
+    def mark(self):
+        self.read()
+        return len(self.utterances)
+
+
+def names_key(utterance, name):
+    """Orca speaks a focused key as its name followed by its role."""
+    return utterance == name or utterance.startswith(name + " ")
+
+
+def start_speech_dispatcher(stack, home):
+    """speech-dispatcher with espeak-ng alone, into ALSA's null device."""
+    config = home / "speech-dispatcher"
+    (config / "modules").mkdir(parents=True)
+    (config / "modules" / "espeak-ng.conf").touch()
+    (config / "speechd.conf").write_text(
+        'AudioOutputMethod "alsa"\n'
+        'AudioALSADevice "null"\n'
+        'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
+        'DefaultModule "espeak-ng"\n')
+    log = stack.enter_context(open(home / "speech-dispatcher.log", "wb"))
+    start(stack, ["speech-dispatcher", "--run-single", "--timeout", "0",
+                  "--config-dir", str(config), "--log-dir", str(home)], TIMEOUT,
+          stdout=log, stderr=log)
+    address = Path(os.environ["XDG_RUNTIME_DIR"]) / "speech-dispatcher" / "speechd.sock"
+
+    def listening():
+        with socket.socket(socket.AF_UNIX) as client:
+            return client.connect_ex(str(address)) == 0
+
+    wait_until(listening, lambda: f"speech-dispatcher does not listen at {address}", TIMEOUT)
+
+
+def session_pgrep(home):
+    """A folder with a pgrep that looks only in the session it is called from.
+    Orca refuses to start while its user runs another Orca anywhere on the
+    machine, though its message speaks of "this session"; the check's Orca has
+    a session of its own, and other checks may run theirs at the same time."""
+    folder = home / "session-bin"
+    folder.mkdir()
+    pgrep = folder / "pgrep"
+    pgrep.write_text('#!/bin/sh\nexec /usr/bin/pgrep --session 0 "$@"\n')
+    pgrep.chmod(0o755)
+    return folder
+
+
+def show_on_failure(log):
+    if sys.exc_info()[0] is not None:
+        print(log.read_text(errors="replace"), file=sys.stderr)
+
+
+def xdotool(*arguments):
+    subprocess.run(["xdotool", *arguments], check=True, timeout=TIMEOUT)
+
+
+def main(program):
+    end_on_termination()
+    with contextlib.ExitStack() as stack:
+        home = Path(stack.enter_context(tempfile.TemporaryDirectory()))
+        runtime = home / "runtime"
+        runtime.mkdir(mode=0o700)
+        # A Russian session of its own.
+        os.environ.update(HOME=str(home), XDG_CONFIG_HOME=str(home / "config"),
+                          XDG_DATA_HOME=str(home / "data"), XDG_CACHE_HOME=str(home / "cache"),
+                          XDG_RUNTIME_DIR=str(runtime), GSETTINGS_BACKEND="memory",
+                          LANG="C.UTF-8", LANGUAGE="ru")
+        start_display(stack, TIMEOUT)
+        start_accessibility_bus(stack, TIMEOUT)
+        # Only once the accessibility bus is up: the client connects on import.
+        import pyatspi
+        start(stack, ["openbox"], TIMEOUT)
+        start_speech_dispatcher(stack, home)
+
+        transcript = Transcript(stack)
+        start(stack, ["orca", "--debug-file", transcript.path], TIMEOUT,
+              env=dict(os.environ, PATH=f"{session_pgrep(home)}:{os.environ['PATH']}"))
+        wait_until(lambda: transcript.logged("ORCA: Starting ATSPI registry."),
+                   lambda: "Orca did not start", TIMEOUT)
+
+        def hear(mark, condition, what):
+            wait_until(lambda: any(condition(u) for u in transcript.since(mark)),
+                       lambda: f"{what}; Orca said {transcript.since(mark)}", TIMEOUT)
+
+        # The program turns its accessibility on because Orca runs, as on a blind
+        # user's desktop. Its messages, many of them Qt's about Orca's slow answers
+        # to key presses, are shown only if the check fails.
+        messages = home / "calculator.log"
+        with open(messages, "wb") as output:
+            start(stack, [program], TIMEOUT, env=dict(os.environ, QT_QPA_PLATFORM="xcb"),
+                  stdout=output, stderr=output)
+        stack.callback(show_on_failure, messages)
+        focus = 0
+        hear(0, lambda u: names_key(u, TAB_ORDER[focus]), f"Orca should name «{TAB_ORDER[focus]}»")
+
+        def move_to(name):
+            nonlocal focus
+            target = TAB_ORDER.index(name)
+            forward = (target - focus) % len(TAB_ORDER)
+            step, key = (1, "Tab") if forward <= len(TAB_ORDER) - forward else (-1, "shift+Tab")
+            while focus != target:
+                focus = (focus + step) % len(TAB_ORDER)
+                mark = transcript.mark()
+                xdotool("key", key)
+                hear(mark, lambda u: names_key(u, TAB_ORDER[focus]),
+                     f"{key} should reach «{TAB_ORDER[focus]}»")
+
+        def press(way, name):
+            """Presses a key and returns where in the transcript the press begins."""
+            nonlocal focus
+            if way == "space":
+                move_to(name)
+                mark = transcript.mark()
+                xdotool("key", "space")
+                # Orca echoes the key before anything else.
+                hear(mark, lambda u: True, "Orca did not hear Space")
+                return mark
+            key = pyatspi.findDescendant(
+                    pyatspi.Registry.getDesktop(0),
+                    lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == name)
+            box = key.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            mark = transcript.mark()
+            xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
+                    "click", "1")
+            # The click moves the focus to the key. Orca names it or not, by whether
+            # it handles the click before the focus moves or after.
+            focus = TAB_ORDER.index(name)
+            return mark
+
+        marks = [press(way, name) for way, name, _, _ in PRESSES]
+        # Orca handles a program's events in order: once it names a key that focus
+        # reaches afterwards, it has said all it will about the presses before.
+        move_to(TAB_ORDER[(focus + 1) % len(TAB_ORDER)])
+        marks.append(transcript.mark())
+
+        failures = []
+        for (way, name, display, news), begin, end in zip(PRESSES, marks, marks[1:]):
+            said = transcript.utterances[begin:end]
+            print(f"{way} «{name}»: " + " | ".join(said))
+            times = sum(display in utterance for utterance in said) if display else 0
+            if times != (1 if news else 0):
+                failures.append(f"after {way} on «{name}» Orca said «{display}» {times} times")
+        assert not failures, "\n".join(failures)
+    print("Orca spoke every result and message once, and no typed key.")
+
+
+if __name__ == "__main__":
+    main(*sys.argv[1:])

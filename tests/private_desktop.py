@@ -1,0 +1,83 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A desktop of a check's own: an X display on a free number and an
+accessibility bus, for checks that use the calculator as an assistive
+technology does. Every process started here ends with the ExitStack given to
+it, by its process id, whatever way the check ends. Run the check inside a
+session bus of its own (dbus-run-session), which the accessibility bus joins."""
+
+import os
+import select
+import signal
+import subprocess
+import sys
+import time
+
+from gi.repository import Gio, GLib
+
+
+def end_on_termination():
+    """A check stopped by its time limit still ends what it started."""
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(f"stopped by signal {signal.SIGTERM}"))
+
+
+def wait_until(condition, what, timeout):
+    """Runs the event loop until condition() holds; what() tells what failed."""
+    deadline = time.monotonic() + timeout
+    context = GLib.MainContext.default()
+    # Wakes the loop now and then, so conditions that no event signals are seen too.
+    tick = GLib.timeout_add(50, lambda: True)
+    try:
+        while not condition():
+            if time.monotonic() > deadline:
+                raise AssertionError(f"after {timeout} s: {what()}")
+            context.iteration(True)
+    finally:
+        GLib.source_remove(tick)
+
+
+def start(stack, command, timeout, **options):
+    """Starts a process in a group of its own, which ends with the stack: helpers
+    that it starts itself, such as a bus daemon or a speech module, end with it."""
+    process = subprocess.Popen(command, start_new_session=True, **options)
+
+    def stop():
+        if process.poll() is not None:
+            return
+        os.killpg(process.pid, signal.SIGTERM)
+        try:
+            process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+
+    stack.callback(stop)
+    return process
+
+
+def start_display(stack, timeout):
+    """Starts Xvfb on a free display, which it writes out once it accepts clients."""
+    ready, written = os.pipe()
+    start(stack, ["Xvfb", "-displayfd", str(written), "-screen", "0", "1024x768x24",
+                  "-nolisten", "tcp"], timeout, pass_fds=[written])
+    os.close(written)
+    # Xvfb writes the number, then a line feed; closing early would cut off the
+    # second write and stop Xvfb.
+    stack.callback(os.close, ready)
+    number = os.read(ready, 64).strip() if select.select([ready], [], [], timeout)[0] else b""
+    if not number:
+        raise AssertionError("Xvfb did not start")
+    os.environ["DISPLAY"] = ":" + number.decode()
+
+
+def start_accessibility_bus(stack, timeout):
+    start(stack, ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], timeout)
+    session = Gio.bus_get_sync(Gio.BusType.SESSION)
+
+    def launched():
+        reply = session.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                  "org.freedesktop.DBus", "NameHasOwner",
+                                  GLib.Variant("(s)", ("org.a11y.Bus",)), None,
+                                  Gio.DBusCallFlags.NONE, timeout * 1000)
+        return reply.unpack()[0]
+
+    wait_until(launched, lambda: "no accessibility bus", timeout)
