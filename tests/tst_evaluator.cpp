@@ -65,19 +65,32 @@ namespace {
 
 using Kind = TestEvaluator::Kind;
 
+Kind kind_of(const Number& value)
+{
+    return std::visit(evaluator::overloaded{
+                              [](std::int64_t) { return Kind::integer; },
+                              [](const mpz_class&) { return Kind::integer; },
+                              [](double) { return Kind::real; },
+                      },
+                      value);
+}
+
+Kind kind_of(Failure failure)
+{
+    switch (failure) {
+    case Failure::division_by_zero:
+        return Kind::division_by_zero;
+    case Failure::malformed:
+        return Kind::malformed;
+    case Failure::other:
+        return Kind::other;
+    }
+    return Kind::other;
+}
+
 Kind kind_of(const Outcome& outcome)
 {
-    if (const auto* failure = std::get_if<Failure>(&outcome)) {
-        switch (*failure) {
-        case Failure::division_by_zero:
-            return Kind::division_by_zero;
-        case Failure::malformed:
-            return Kind::malformed;
-        case Failure::other:
-            return Kind::other;
-        }
-    }
-    return std::holds_alternative<double>(std::get<Number>(outcome)) ? Kind::real : Kind::integer;
+    return std::visit([](const auto& alternative) { return kind_of(alternative); }, outcome);
 }
 
 QString described(Kind kind, const QString& text)
@@ -475,9 +488,11 @@ void TestEvaluator::integer_size_bound()
     QFETCH(Kind, kind);
     QFETCH(int, bits);
     const Outcome outcome = evaluator::evaluate(std::string_view(expression.constData(), expression.size()));
-    const auto* value = std::get_if<Number>(&outcome);
-    const bool integer = value && !std::holds_alternative<double>(*value);
-    const int actual_bits = integer ? static_cast<int>(mpz_sizeinbase(mpz_class(evaluator::text_form(*value)).get_mpz_t(), 2)) : 0;
+    const int actual_bits =
+            kind_of(outcome) == Kind::integer
+                    ? static_cast<int>(mpz_sizeinbase(
+                              mpz_class(evaluator::text_form(std::get<Number>(outcome))).get_mpz_t(), 2))
+                    : 0;
     QCOMPARE(described(kind_of(outcome), QString::number(actual_bits)),
              described(kind, QString::number(bits)));
 }

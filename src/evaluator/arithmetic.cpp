@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace evaluator {
@@ -32,13 +33,15 @@ bool exact_as_real(std::int64_t integer)
 }
 
 // The integer as GMP sees it; a machine-sized one is copied into `room`.
-const mpz_class& as_big(const Number& integer, mpz_class& room)
+const mpz_class& as_big(std::int64_t integer, mpz_class& room)
 {
-    if (const auto* small = std::get_if<std::int64_t>(&integer)) {
-        room = static_cast<long>(*small);
-        return room;
-    }
-    return std::get<mpz_class>(integer);
+    room = static_cast<long>(integer);
+    return room;
+}
+
+const mpz_class& as_big(const mpz_class& integer, mpz_class&)
+{
+    return integer;
 }
 
 // Keeps the integer machine-sized whenever it fits, so that what follows stays fast.
@@ -109,22 +112,31 @@ std::optional<double> nearest_real(const mpz_class& numerator, const mpz_class& 
     return sign < 0 ? -magnitude : magnitude;
 }
 
+// A number as a real, the nearest binary64 to it; nullopt beyond the largest finite one.
+// The conversion rounds to nearest, ties to even, the floating-point environment's default.
+std::optional<double> as_real(std::int64_t integer)
+{
+    return static_cast<double>(integer);
+}
+
 // mpz_get_d truncates; mixing needs the nearest binary64.
-std::optional<double> nearest_real(const mpz_class& integer)
+std::optional<double> as_real(const mpz_class& integer)
 {
     if (bit_length(integer) <= std::numeric_limits<double>::digits)
         return integer.get_d();
     return nearest_real(integer, mpz_class(1));
 }
 
-std::optional<double> as_real(const Number& value)
+std::optional<double> as_real(double real)
 {
-    if (const auto* real = std::get_if<double>(&value))
-        return *real;
-    // The conversion rounds to nearest, ties to even, the floating-point environment's default.
-    if (const auto* small = std::get_if<std::int64_t>(&value))
-        return static_cast<double>(*small);
-    return nearest_real(std::get<mpz_class>(value));
+    return real;
+}
+
+// Named apart from as_real: an overload for Number would take, by conversion, a new kind
+// of number that as_real lacks.
+std::optional<double> real_of(const Number& value)
+{
+    return std::visit([](const auto& alternative) { return as_real(alternative); }, value);
 }
 
 // The exact value of a finite binary64 as integer * 2^exponent.
@@ -138,11 +150,12 @@ std::pair<mpz_class, int> exact_binary(double real)
 
 bool is_zero(const Number& value)
 {
-    if (const auto* small = std::get_if<std::int64_t>(&value))
-        return *small == 0;
-    if (const auto* real = std::get_if<double>(&value))
-        return *real == 0;
-    return sgn(std::get<mpz_class>(value)) == 0;
+    return std::visit(overloaded{
+                              [](std::int64_t integer) { return integer == 0; },
+                              [](const mpz_class& integer) { return sgn(integer) == 0; },
+                              [](double real) { return real == 0; },
+                      },
+                      value);
 }
 
 // Charges an operation on GMP integers with its operands' bits and its result's.
@@ -151,30 +164,49 @@ bool affordable(Budget& budget, const mpz_class& left, const mpz_class& right, s
     return budget.spend(bit_length(left) + bit_length(right) + result_bits);
 }
 
+// The kinds of number that stay integers in every operation but a quotient.
+template <typename Value>
+constexpr bool is_integer = std::is_same_v<Value, std::int64_t> || std::is_same_v<Value, mpz_class>;
+
+// Leaves a real rule's result in its left operand.
+Step real_result(const std::variant<double, Failure>& result, Number& left)
+{
+    return std::visit(overloaded{
+                              [&left](double real) -> Step {
+                                  left = real;
+                                  return std::nullopt;
+                              },
+                              [](Failure failure) -> Step { return failure; },
+                      },
+                      result);
+}
+
 // An operation has three rules: one for machine-sized integers, which declines (false)
 // when its result would not fit 64 bits; one for GMP integers; one for reals. Integers
 // stay integers; as soon as one operand is real, both are.
 template <typename Small, typename Big, typename Real>
 Step combine(Number& left, const Number& right, Budget& budget, Small small_rule, Big big_rule, Real real_rule)
 {
-    const auto* left_small = std::get_if<std::int64_t>(&left);
-    const auto* right_small = std::get_if<std::int64_t>(&right);
-    if (left_small && right_small && small_rule(*left_small, *right_small, left))
-        return std::nullopt;
-    if (!std::holds_alternative<double>(left) && !std::holds_alternative<double>(right)) {
-        mpz_class left_room;
-        mpz_class right_room;
-        return big_rule(as_big(left, left_room), as_big(right, right_room), left, budget);
-    }
-    const std::optional<double> left_real = as_real(left);
-    const std::optional<double> right_real = as_real(right);
-    if (!left_real || !right_real)
-        return Failure::other;
-    const std::variant<double, Failure> result = real_rule(*left_real, *right_real);
-    if (const auto* failure = std::get_if<Failure>(&result))
-        return *failure;
-    left = std::get<double>(result);
-    return std::nullopt;
+    const auto rules = [&](const auto& left_value, const auto& right_value) -> Step {
+        using Left = std::decay_t<decltype(left_value)>;
+        using Right = std::decay_t<decltype(right_value)>;
+        if constexpr (std::is_same_v<Left, std::int64_t> && std::is_same_v<Right, std::int64_t>) {
+            if (small_rule(left_value, right_value, left))
+                return std::nullopt;
+        }
+        if constexpr (is_integer<Left> && is_integer<Right>) {
+            mpz_class left_room;
+            mpz_class right_room;
+            return big_rule(as_big(left_value, left_room), as_big(right_value, right_room), left, budget);
+        } else {
+            const std::optional<double> left_real = as_real(left_value);
+            const std::optional<double> right_real = as_real(right_value);
+            if (!left_real || !right_real)
+                return Failure::other;
+            return real_result(real_rule(*left_real, *right_real), left);
+        }
+    };
+    return std::visit(rules, left, right);
 }
 
 // The machine-sized rule of +, - and *, from the compiler's overflow-checking operation.
@@ -232,7 +264,7 @@ double floor_quotient(double dividend, double divisor)
         divisor_integer <<= -scale;
     mpz_class floor;
     mpz_fdiv_q(floor.get_mpz_t(), dividend_integer.get_mpz_t(), divisor_integer.get_mpz_t());
-    if (const std::optional<double> real = nearest_real(floor))
+    if (const std::optional<double> real = as_real(floor))
         return *real;
     return std::copysign(std::numeric_limits<double>::infinity(), sgn(floor));
 }
@@ -434,24 +466,23 @@ Step raise(Number& base, const Number& exponent, Budget& budget)
 
 Step negate(Number& operand)
 {
-    if (auto* small = std::get_if<std::int64_t>(&operand)) {
-        if (*small == least_small)
-            operand = mpz_class(-mpz_class(static_cast<long>(*small)));
-        else
-            *small = -*small;
-    } else if (auto* big = std::get_if<mpz_class>(&operand)) {
-        mpz_class negated = -*big;
-        store(operand, std::move(negated));
-    } else {
-        auto& real = std::get<double>(operand);
-        real = -real;
-    }
+    std::visit(overloaded{
+                       [&operand](std::int64_t integer) {
+                           if (integer == least_small)
+                               operand = mpz_class(-mpz_class(static_cast<long>(integer)));
+                           else
+                               operand = -integer;
+                       },
+                       [&operand](const mpz_class& integer) { store(operand, mpz_class(-integer)); },
+                       [](double& real) { real = -real; },
+               },
+               operand);
     return std::nullopt;
 }
 
 Step square_root(Number& operand)
 {
-    const std::optional<double> real = as_real(operand);
+    const std::optional<double> real = real_of(operand);
     if (!real || *real < 0)
         return Failure::other;
     operand = std::sqrt(*real);

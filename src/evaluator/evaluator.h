@@ -26,6 +26,19 @@ enum class Failure {
 // Exactly one of a number and a failure.
 using Outcome = std::variant<Number, Failure>;
 
+// Rules for std::visit, one for each alternative of a variant (a Number, an Outcome), each
+// taking its alternative's exact type. A new alternative then does not compile until every
+// place that takes a value apart has a rule for it: the deleted rule takes any alternative
+// that no rule takes exactly, before a conversion could carry it to another rule.
+template <typename... Rules>
+struct overloaded : Rules... {
+    using Rules::operator()...;
+    template <typename... Alternatives>
+    void operator()(const Alternatives&...) const = delete;
+};
+template <typename... Rules>
+overloaded(Rules...) -> overloaded<Rules...>;
+
 // Integer results larger than this are refused (an other failure) before they are
 // computed; it leaves room for every integer of 1,000,000 decimal digits.
 inline constexpr std::size_t max_integer_bits = 3'400'000;
