@@ -147,6 +147,8 @@ void check_value(const Number& value, std::string_view text)
 
 }  // namespace
 
+// Whatever the text, the evaluator answers: any exception it lets through is a fault, and
+// ends the run as one.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -50,7 +50,8 @@ inline constexpr std::size_t max_integer_bits = 3'400'000;
 // heaviest entries of 16 characters, which spend about 24 million.
 inline constexpr std::size_t max_work_bits = 20 * max_integer_bits;
 
-// Reads and computes an expression in one pass; never throws. A malformed text is malformed
+// Reads and computes an expression in one pass. A text whose nesting leaves no memory for
+// the reader's stacks is an other failure; nothing else throws. A malformed text is malformed
 // whatever its computation would meet; otherwise the first failure met computing left to
 // right is the outcome. Nesting is bounded only by the text's length.
 Outcome evaluate(std::string_view expression);

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
+#include <stdexcept>
 #include <variant>
 #include <vector>
 
@@ -468,11 +470,15 @@ void Reader::fail(Failure failure)
 
 Outcome evaluate(std::string_view expression)
 {
+    // One reader a thread: its stacks keep their room from one text to the next.
+    thread_local Reader reader;
+    // The stacks grow with the text's nesting: memory may run out for them, and for nothing
+    // else that a program without faults could meet.
     try {
-        // One reader a thread: its stacks keep their room from one text to the next.
-        thread_local Reader reader;
         return reader.read(expression);
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        return Failure::other;
+    } catch (const std::length_error&) {
         return Failure::other;
     }
 }
