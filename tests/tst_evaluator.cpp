@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -45,6 +46,8 @@ private slots:
     void integer_size_bound();
     void work_budget_data();
     void work_budget();
+    void signs_allocate_nothing_data();
+    void signs_allocate_nothing();
     void machine_sized_boundaries();
     void real_text_form_data();
     void real_text_form();
@@ -521,6 +524,77 @@ void TestEvaluator::work_budget()
     QFETCH(Kind, kind);
     const Outcome outcome = evaluator::evaluate(std::string_view(expression.constData(), expression.size()));
     QCOMPARE(kind_of(outcome), kind);
+}
+
+namespace {
+
+// GMP's allocations, counted through its memory functions while one text is evaluated.
+struct Allocations {
+    std::size_t count = 0;
+    std::size_t bytes = 0;
+} allocations;
+
+void* counted_allocate(std::size_t size)
+{
+    ++allocations.count;
+    allocations.bytes += size;
+    return std::malloc(size);
+}
+
+void* counted_reallocate(void* block, std::size_t, std::size_t new_size)
+{
+    ++allocations.count;
+    allocations.bytes += new_size;
+    return std::realloc(block, new_size);
+}
+
+void counted_release(void* block, std::size_t)
+{
+    std::free(block);
+}
+
+// GMP's own functions use malloc, realloc and free too: blocks may pass from one to the other.
+Allocations allocations_of(const QByteArray& expression)
+{
+    void* (*allocate)(std::size_t) = nullptr;
+    void* (*reallocate)(void*, std::size_t, std::size_t) = nullptr;
+    void (*release)(void*, std::size_t) = nullptr;
+    mp_get_memory_functions(&allocate, &reallocate, &release);
+    mp_set_memory_functions(counted_allocate, counted_reallocate, counted_release);
+    allocations = {};
+    evaluator::evaluate(std::string_view(expression.constData(), expression.size()));
+    mp_set_memory_functions(allocate, reallocate, release);
+    return allocations;
+}
+
+}  // namespace
+
+void TestEvaluator::signs_allocate_nothing_data()
+{
+    QTest::addColumn<QByteArray>("signed_expression");
+    QTest::addColumn<QByteArray>("expression");
+    const QByteArray signs = repeated("-", 10000);
+    QTest::newRow("signs before the largest power")
+            << signs + "2**3399999*0" << QByteArray("2**3399999*0");
+    QTest::newRow("signs in a negative exponent")
+            << "2**-" + signs + "3**2**21" << QByteArray("2**-3**2**21");
+    QTest::newRow("signs and parentheses")
+            << repeated("-(", 10000) + "3**2**21" + repeated(")", 10000) << QByteArray("3**2**21");
+}
+
+// A sign flips a large integer where it is: it neither copies it nor makes a new one.
+void TestEvaluator::signs_allocate_nothing()
+{
+    QFETCH(QByteArray, signed_expression);
+    QFETCH(QByteArray, expression);
+    const Allocations with_signs = allocations_of(signed_expression);
+    const Allocations without = allocations_of(expression);
+    QVERIFY2(with_signs.count <= without.count && with_signs.bytes <= without.bytes,
+             qPrintable(QString("%1 allocations of %2 bytes with the signs, %3 of %4 without")
+                                .arg(with_signs.count)
+                                .arg(with_signs.bytes)
+                                .arg(without.count)
+                                .arg(without.bytes)));
 }
 
 // Around the limits of 64 bits, every integer operation agrees with GMP's exact result,

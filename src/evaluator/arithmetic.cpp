@@ -76,15 +76,17 @@ std::optional<double> nearest_real(const mpz_class& numerator, const mpz_class& 
     const int sign = sgn(numerator) * sgn(denominator);
     if (sign == 0)
         return sgn(denominator) < 0 ? -0.0 : 0.0;
-    const mpz_class dividend = abs(numerator);
-    const mpz_class divisor = abs(denominator);
 
-    // The quotient lies in (2^(exponent - 1), 2^(exponent + 1)).
-    long exponent = static_cast<long>(bit_length(dividend)) - static_cast<long>(bit_length(divisor));
+    // The quotient lies in (2^(exponent - 1), 2^(exponent + 1)). Its bounds are settled
+    // before the magnitudes are copied, so that a huge integer mixed with a real fails
+    // without a copy.
+    long exponent = static_cast<long>(bit_length(numerator)) - static_cast<long>(bit_length(denominator));
     if (exponent > 1024)
         return std::nullopt;
     if (exponent < -1076)  // below half the smallest subnormal
         return std::copysign(0.0, sign);
+    const mpz_class dividend = abs(numerator);
+    const mpz_class divisor = abs(denominator);
     const bool below = exponent >= 0 ? dividend < (divisor << exponent) : (dividend << -exponent) < divisor;
     if (below)
         --exponent;
@@ -464,6 +466,7 @@ Step raise(Number& base, const Number& exponent, Budget& budget)
     return combine(base, exponent, budget, small_power, integer_power, real_power);
 }
 
+// In place: a sign costs no copy of a large integer, and nothing is charged for it.
 Step negate(Number& operand)
 {
     std::visit(overloaded{
@@ -473,7 +476,12 @@ Step negate(Number& operand)
                            else
                                operand = -integer;
                        },
-                       [&operand](const mpz_class& integer) { store(operand, mpz_class(-integer)); },
+                       [&operand](mpz_class& integer) {
+                           mpz_neg(integer.get_mpz_t(), integer.get_mpz_t());
+                           // Only 2^63 becomes machine-sized when negated.
+                           if (integer.fits_slong_p())
+                               operand = std::int64_t{integer.get_si()};
+                       },
                        [](double& real) { real = -real; },
                },
                operand);
