@@ -4,6 +4,7 @@
 #include <QMetaEnum>
 #include <QTest>
 
+#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -52,6 +53,7 @@ private slots:
     void real_text_form_data();
     void real_text_form();
     void text_form_reads_back();
+    void real_text_is_shortest();
     void trim_trailing_zero_data();
     void trim_trailing_zero();
     void fitted_data();
@@ -709,6 +711,76 @@ void TestEvaluator::text_form_reads_back()
         const auto* back_real = back_value ? std::get_if<double>(back_value) : nullptr;
         const bool same_bits = !real || (back_real && std::memcmp(real, back_real, sizeof *real) == 0);
         QVERIFY2(same_bits && described(back) == described(Outcome(value)), text.c_str());
+    }
+}
+
+namespace {
+
+// A real's significant digits, without leading or trailing zeros, and the decimal exponent
+// of the first: "-0.0012" and "-1.2e-03" both give "-12e-3".
+QString significant(std::string_view text)
+{
+    const std::size_t exponent_mark = std::min(text.find('e'), text.size());
+    long exponent = 0;
+    if (exponent_mark < text.size()) {
+        const std::size_t digits_start = exponent_mark + (text[exponent_mark + 1] == '+' ? 2 : 1);
+        std::from_chars(text.data() + digits_start, text.data() + text.size(), exponent);
+    }
+    const std::string_view significand = text.substr(0, exponent_mark);
+    const bool negative = !significand.empty() && significand.front() == '-';
+    const std::string_view magnitude = significand.substr(negative ? 1 : 0);
+    const std::size_t point = std::min(magnitude.find('.'), magnitude.size());
+    std::string digits(magnitude.substr(0, point));
+    if (point < magnitude.size())
+        digits += magnitude.substr(point + 1);
+    exponent += static_cast<long>(point) - 1;
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return negative ? "-0" : "0";
+    exponent -= static_cast<long>(first);
+    digits = digits.substr(first, digits.find_last_not_of('0') + 1 - first);
+    return QString::fromStdString((negative ? "-" : "") + digits + "e" + std::to_string(exponent));
+}
+
+}  // namespace
+
+// A real's text form has the shortest digits that read back as it, the nearest to it among
+// them: the digits std::to_chars gives. Random binary64 values of every exponent, and of the
+// exponents where the text has fixed notation, and decimals of 1 to 17 digits, as read.
+void TestEvaluator::real_text_is_shortest()
+{
+    std::mt19937_64 random(20251215);
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t bits = random();
+        double real = 0;
+        switch (i % 3) {
+        case 0:
+            std::memcpy(&real, &bits, sizeof real);
+            if (!std::isfinite(real))
+                continue;
+            break;
+        case 1:
+            // Mostly 2^-21 to 2^59, about 5e-7 to 6e17.
+            real = std::ldexp(static_cast<double>(bits >> 11), static_cast<int>(bits % 80) - 73);
+            break;
+        case 2: {
+            // A decimal of 1 to 17 significant digits, the first of weight 1e-8 to 1e19.
+            const int digits = static_cast<int>(random() % 17) + 1;
+            std::uint64_t lowest = 1;  // the least significand of that many digits
+            for (int digit = 1; digit < digits; ++digit)
+                lowest *= 10;
+            const std::string decimal = std::to_string(lowest + random() % (9 * lowest)) + "e" +
+                                        std::to_string(static_cast<int>(random() % 28) - 8 - (digits - 1));
+            std::from_chars(decimal.data(), decimal.data() + decimal.size(), real);
+            break;
+        }
+        }
+        char shortest[32];
+        const auto [end, error] = std::to_chars(std::begin(shortest), std::end(shortest), real,
+                                                std::chars_format::scientific);
+        const std::string text = evaluator::text_form(Number(real));
+        QVERIFY2(significant(text) == significant(std::string_view(shortest, end - shortest)),
+                 qPrintable(QString("%1 against %2").arg(text.c_str(), QByteArray(shortest, end - shortest))));
     }
 }
 
