@@ -183,9 +183,9 @@ Step real_result(const std::variant<double, Failure>& result, Number& left)
                       result);
 }
 
-// An operation has three rules: one for machine-sized integers, which declines (false)
-// when its result would not fit 64 bits; one for GMP integers; one for reals. Integers
-// stay integers; as soon as one operand is real, both are.
+// An operation has three rules: one for machine-sized integers, which may decline (false)
+// and leave its operands to the next; one for GMP integers; one for reals. Integers stay
+// integers; as soon as one operand is real, both are.
 template <typename Small, typename Big, typename Real>
 Step combine(Number& left, const Number& right, Budget& budget, Small small_rule, Big big_rule, Real real_rule)
 {
@@ -211,7 +211,8 @@ Step combine(Number& left, const Number& right, Budget& budget, Small small_rule
     return std::visit(rules, left, right);
 }
 
-// The machine-sized rule of +, - and *, from the compiler's overflow-checking operation.
+// The machine-sized rule of +, - and *, from the compiler's overflow-checking operation:
+// it declines when the result would not fit 64 bits.
 template <typename Overflows>
 auto unless_overflow(Overflows overflows)
 {
@@ -245,7 +246,8 @@ std::size_t sum_bits(std::size_t left, std::size_t right)
     return std::max(left, right) + 1;
 }
 
-// A nonzero product has at least one bit less than this; a zero one has one bit.
+// A product has at most as many bits as its operands together: a nonzero one has as many
+// or one fewer, zero has one.
 std::size_t product_bits(std::size_t left, std::size_t right)
 {
     return left + right;
@@ -272,7 +274,9 @@ double floor_quotient(double dividend, double divisor)
 }
 
 // base ** exponent for |base| >= 2 while |base|^|exponent| fits 64 bits, and as a real
-// quotient 1 / |base|^|exponent| while that divisor is exact in binary64.
+// quotient 1 / |base|^|exponent| while that divisor is exact in binary64. It declines
+// beyond those, and for |base| <= 1, whose powers the GMP rule settles whatever the size
+// of the exponent.
 bool small_power(std::int64_t base, std::int64_t exponent, Number& result)
 {
     if ((base >= -1 && base <= 1) || base == least_small)
@@ -418,7 +422,8 @@ Step divide(Number& left, const Number& right, Budget& budget)
     return combine(
             left, right, budget,
             [](std::int64_t a, std::int64_t b, Number& result) {
-                // Exact operands: one IEEE division rounds their quotient, the sign of zero included.
+                // Exact operands: one IEEE division rounds their quotient, the sign of zero
+                // included. Beyond 2^53 an operand may not be exact: declined.
                 if (!exact_as_real(a) || !exact_as_real(b))
                     return false;
                 result = static_cast<double>(a) / static_cast<double>(b);
@@ -445,7 +450,7 @@ Step floor_divide(Number& left, const Number& right, Budget& budget)
             left, right, budget,
             [](std::int64_t a, std::int64_t b, Number& result) {
                 if (a == least_small && b == -1)
-                    return false;
+                    return false;  // 2^63 does not fit 64 bits
                 const bool inexact_and_negative = a % b != 0 && (a < 0) != (b < 0);
                 result = a / b - (inexact_and_negative ? 1 : 0);
                 return true;

@@ -47,7 +47,8 @@ inline constexpr std::size_t max_integer_bits = 3'400'000;
 // charged the bits of its operands and of its result before it runs, and an evaluation
 // that would go beyond this is an other failure. Every integer alive was charged when it
 // was made, so this also bounds the memory they take at once. It leaves room for the
-// heaviest entries of 16 characters, which spend about 24 million.
+// heaviest entries of 16 characters, which spend about 30 million (4**6**8*9*9*9*9: a power
+// of 3.36 million bits, then four products charged twice that each).
 inline constexpr std::size_t max_work_bits = 20 * max_integer_bits;
 
 // Reads and computes an expression in one pass. A text whose nesting leaves no memory for

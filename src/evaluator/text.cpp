@@ -95,8 +95,8 @@ Decimal rounded_decimal(double magnitude, std::size_t significant, std::string& 
     return decimal_of_scientific(start, end);
 }
 
-// Exact, without spelling out a huge integer: its leading digits come from one division
-// by a power of ten.
+// Exact, without spelling out a huge integer: its leading digits come from a division by
+// a power of ten, and from a second one when the estimated digit count was one too many.
 Decimal rounded_decimal(const mpz_class& magnitude, std::size_t significant, std::string& buffer)
 {
     // The estimate of the digit count is exact or one too many.
