@@ -610,7 +610,7 @@ void TestEvaluator::machine_sized_boundaries()
     const std::int64_t operands[] = {least,      least + 1,  -exact_in_real - 1, -3037000500, -3037000499,
                                      -2,         -1,         0,                  1,           2,
                                      3037000499, 3037000500, exact_in_real + 1,  most - 1,    most};
-    const auto literal = [least](std::int64_t integer) -> std::string {
+    const auto literal = [](std::int64_t integer) -> std::string {
         // The text has no literal for the least integer: it is a difference.
         return "(" + (integer == least ? std::to_string(least + 1) + "-1" : std::to_string(integer)) + ")";
     };
