@@ -28,7 +28,7 @@
 namespace evaluator {
 namespace {
 
-enum class Token {
+enum class Token : std::uint8_t {
     integer,
     real,
     name,
@@ -201,24 +201,49 @@ struct BinaryOperator {
     Step (*apply)(Number& left, const Number& right, Budget& budget);
 };
 
-// The binary operators, as a precedence table.
-constexpr BinaryOperator sum{sum_binding, Grouping::left_to_right, add};
-constexpr BinaryOperator difference{sum_binding, Grouping::left_to_right, subtract};
-constexpr BinaryOperator product{product_binding, Grouping::left_to_right, multiply};
-constexpr BinaryOperator quotient{product_binding, Grouping::left_to_right, divide};
-constexpr BinaryOperator floor_quotient{product_binding, Grouping::left_to_right, floor_divide};
-constexpr BinaryOperator power{power_binding, Grouping::right_to_left, raise};
+// The binary operators, as a precedence table keyed by their tokens; a token that is no
+// binary operator has no row.
+std::optional<BinaryOperator> binary_operator(Token token)
+{
+    switch (token) {
+    case Token::plus:
+        return BinaryOperator{sum_binding, Grouping::left_to_right, add};
+    case Token::minus:
+        return BinaryOperator{sum_binding, Grouping::left_to_right, subtract};
+    case Token::star:
+        return BinaryOperator{product_binding, Grouping::left_to_right, multiply};
+    case Token::slash:
+        return BinaryOperator{product_binding, Grouping::left_to_right, divide};
+    case Token::double_slash:
+        return BinaryOperator{product_binding, Grouping::left_to_right, floor_divide};
+    case Token::double_star:
+        return BinaryOperator{power_binding, Grouping::right_to_left, raise};
+    case Token::integer:
+    case Token::real:
+    case Token::name:
+    case Token::open:
+    case Token::close:
+    case Token::end:
+    case Token::invalid:
+        break;
+    }
+    return std::nullopt;
+}
 
 // What waits on the reader's stack: an operator for its right operand, a parenthesis for
 // its close.
+struct Binary {
+    Token token;  // its row of the precedence table
+};
 struct Negation {};
 struct Group {};
 struct Call {
-    // Nothing for a call of something that is no function: that call has failed already,
-    // and its argument is only read.
-    const Function* function;
+    std::uint8_t function;  // its row of functions
 };
-using Open = std::variant<const BinaryOperator*, Negation, Group, Call>;
+using Open = std::variant<Binary, Negation, Group, Call>;
+// Two bytes an entry: a text of a million parentheses keeps 2 MB of them. On this stack,
+// the memory a deep text touches costs more than the computing.
+static_assert(sizeof(Open) == 2);
 
 // Reads one text after another, keeping its stacks' room between them.
 class Reader {
@@ -237,7 +262,7 @@ private:
     [[nodiscard]] bool operand_follows(const Lexeme& lexeme);
     // Before an operand: ("+" | "-") | "(" | number | name. Malformed when false.
     [[nodiscard]] bool operand_comes(const Lexeme& lexeme);
-    void open_binary(const BinaryOperator& binary);
+    void open_binary(Token token);
     // call := primary "(" [sum] ")": the callee is a function, or nothing that can be called.
     void open_call(const Function* function);
     // ")" closes the innermost group or call; malformed when none is open.
@@ -344,22 +369,12 @@ bool Reader::operand_follows(const Lexeme& lexeme)
 {
     switch (lexeme.token) {
     case Token::plus:
-        open_binary(sum);
-        return true;
     case Token::minus:
-        open_binary(difference);
-        return true;
     case Token::star:
-        open_binary(product);
-        return true;
     case Token::slash:
-        open_binary(quotient);
-        return true;
     case Token::double_slash:
-        open_binary(floor_quotient);
-        return true;
     case Token::double_star:
-        open_binary(power);
+        open_binary(lexeme.token);
         return true;
     case Token::open:
         // Only a function's name can be called; calling anything else fails once the
@@ -384,23 +399,29 @@ bool Reader::operand_follows(const Lexeme& lexeme)
 // Before an operator waits for its right operand, the operators before it that take their
 // operands first are computed: those that bind tighter, and those that bind as tightly when
 // its binding groups left to right.
-void Reader::open_binary(const BinaryOperator& binary)
+void Reader::open_binary(Token token)
 {
+    const BinaryOperator binary = binary_operator(token).value();
     reduce(binary.grouping == Grouping::left_to_right ? binary.binding : binary.binding + 1);
-    open_.emplace_back(&binary);
+    open_.emplace_back(Binary{token});
     expecting_ = Expecting::operand;
 }
 
+// A call of what is no function has failed already: its argument is only read, as a
+// group's is.
 void Reader::open_call(const Function* function)
 {
-    if (scanner_.peek() != Token::close) {
-        open_.emplace_back(Call{function});
-        expecting_ = Expecting::operand;
+    if (scanner_.peek() == Token::close) {
+        scanner_.scan();
+        fail(Failure::other);  // a call without an argument
+        expecting_ = Expecting::operator_or_end;
         return;
     }
-    scanner_.scan();
-    fail(Failure::other);  // a call without an argument
-    expecting_ = Expecting::operator_or_end;
+    if (function)
+        open_.emplace_back(Call{static_cast<std::uint8_t>(function - std::begin(functions))});
+    else
+        open_.emplace_back(Group{});
+    expecting_ = Expecting::operand;
 }
 
 bool Reader::close()
@@ -409,8 +430,8 @@ bool Reader::close()
     // Every operator down to the innermost parenthesis is computed: that parenthesis is on top.
     if (open_.empty())
         return false;
-    if (const auto* call = std::get_if<Call>(&open_.back()); call && call->function && !failure_)
-        compute(call->function->apply(values_.back()));
+    if (const auto* call = std::get_if<Call>(&open_.back()); call && !failure_)
+        compute(functions[call->function].apply(values_.back()));
     open_.pop_back();
     return true;
 }
@@ -420,12 +441,13 @@ void Reader::reduce(int least_binding)
     while (!open_.empty()) {
         const bool reduced = std::visit(
                 overloaded{
-                        [this, least_binding](const BinaryOperator* binary) {
-                            if (binary->binding < least_binding)
+                        [this, least_binding](Binary open) {
+                            const BinaryOperator binary = binary_operator(open.token).value();
+                            if (binary.binding < least_binding)
                                 return false;
                             open_.pop_back();
                             if (!failure_) {
-                                compute(binary->apply(values_[values_.size() - 2], values_.back(), budget_));
+                                compute(binary.apply(values_[values_.size() - 2], values_.back(), budget_));
                                 values_.pop_back();
                             }
                             return true;
