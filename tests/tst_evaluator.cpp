@@ -316,6 +316,10 @@ void TestEvaluator::integer_arithmetic_data()
     row("quotient by zero", "1/0", Kind::division_by_zero);
     row("zero by zero", "0/0", Kind::division_by_zero);
     row("negative zero integer", "-0", Kind::integer, "0");
+    row("least machine integer negated", "-(-9223372036854775807-1)", Kind::integer, "9223372036854775808");
+    row("negated back to a machine integer", "-(-(-9223372036854775807-1))", Kind::integer,
+        "-9223372036854775808");
+    row("signs on a large integer", "---(2**100)", Kind::integer, "-1267650600228229401496703205376");
 }
 
 void TestEvaluator::integer_arithmetic()
