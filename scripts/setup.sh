@@ -13,7 +13,7 @@ if [[ "${1:-}" == test ]]; then
     packages+=(dbus at-spi2-core python3-pyatspi xvfb)
 fi
 if [[ "${1:-}" == bench ]]; then
-    packages+=(libbenchmark-dev time libxcb1-dev xvfb)
+    packages+=(libbenchmark-dev time libxcb1-dev xvfb valgrind)
 fi
 
 missing=()
