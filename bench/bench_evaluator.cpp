@@ -60,24 +60,30 @@ void release(void* block, std::size_t size)
     std::free(block);
 }
 
+// "!" for a failure, otherwise the value's text as `fit` makes it.
+template <typename Fit>
+std::string answer(const char* entry, Fit fit)
+{
+    return std::visit(evaluator::overloaded{
+                              [&fit](const evaluator::Number& value) { return fit(value); },
+                              [](evaluator::Failure) { return std::string("!"); },
+                      },
+                      evaluator::evaluate(entry));
+}
+
 std::string shown(const char* entry)
 {
-    const evaluator::Outcome outcome = evaluator::evaluate(entry);
-    const auto* value = std::get_if<evaluator::Number>(&outcome);
-    if (value == nullptr)
-        return "!";
-    return evaluator::fitted(*value, evaluator::trim_trailing_zero(evaluator::text_form(*value)),
-                             display_width);
+    return answer(entry, [](const evaluator::Number& value) {
+        return evaluator::fitted(value, evaluator::trim_trailing_zero(evaluator::text_form(value)), display_width);
+    });
 }
 
 // As the window shows a result: a huge integer's digits are never all spelled out.
 std::string displayed(const char* entry)
 {
-    const evaluator::Outcome outcome = evaluator::evaluate(entry);
-    const auto* value = std::get_if<evaluator::Number>(&outcome);
-    if (value == nullptr)
-        return "!";
-    return evaluator::fitted_text(*value, display_width, evaluator::TrailingZero::trim);
+    return answer(entry, [](const evaluator::Number& value) {
+        return evaluator::fitted_text(value, display_width, evaluator::TrailingZero::trim);
+    });
 }
 
 template <std::string (*press)(const char*)>

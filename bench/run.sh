@@ -33,16 +33,17 @@ while IFS= read -r entry; do
     printf '  %-18s %s\n' "$entry" "$answer"
 done < <(entries_of heavy)
 
-# A piece repeated to fill about $2 characters, then "1" and $3 closing parentheses.
+# A piece repeated to fill about $2 characters, then $3 (1 when not given) and $4 closing
+# parentheses.
 repeated() {
-    awk -v piece="$1" -v count=$(($2 / ${#1})) -v closing="${3:-0}" \
-        'BEGIN { for (i = 0; i < count; ++i) printf "%s", piece; printf "1"; for (i = 0; i < closing; ++i) printf ")"; print "" }'
+    awk -v piece="$1" -v count=$(($2 / ${#1})) -v last="${3:-1}" -v closing="${4:-0}" \
+        'BEGIN { for (i = 0; i < count; ++i) printf "%s", piece; printf "%s", last; for (i = 0; i < closing; ++i) printf ")"; print "" }'
 }
 echo
 echo "evaluate, one long line per process (seconds, peak memory, answer cut to 40 characters):"
 {
     # Every term would keep two of the largest integers alive until its parentheses close.
-    repeated '2**3399999+2**3399999*(' 11960 520
+    repeated '2**3399999+2**3399999*(' 11960 1 520
     repeated '2**3399999+2**3399999*(' 1000000
     repeated '7**1206000*0+' 1000000
     repeated '7**1206000//7**603000+' 1000000
@@ -50,8 +51,13 @@ echo "evaluate, one long line per process (seconds, peak memory, answer cut to 4
     repeated '1+' 1000000
     repeated '(' 1000000
     repeated '-' 1000000
-    repeated 'sqrt(' 1000000 200000
+    repeated 'sqrt(' 1000000 1 200000
     repeated 9 1000000
+    # Signs on the largest integers: each flips it where it is.
+    repeated '-' 999990 '2**3399999*0'
+    printf '2**-'
+    repeated '-' 1000000 '3**2**21'
+    repeated '-(' 666658 '3**2**21' 333329
 } | while IFS= read -r line; do
     answer=$( { /usr/bin/time -f "%e s, peak %M KB" "$evaluate" <<<"$line" | cut -c1-40; } 2>&1 | tr '\n' ' ')
     printf '  %-32s %8d characters: %s\n' "${line:0:24}…" "${#line}" "$answer"

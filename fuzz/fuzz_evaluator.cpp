@@ -18,6 +18,7 @@ namespace {
 using evaluator::Failure;
 using evaluator::Number;
 using evaluator::Outcome;
+using evaluator::overloaded;
 
 void require(bool holds, const char* property, std::string_view text)
 {
@@ -31,19 +32,45 @@ void require(bool holds, const char* property, std::string_view text)
 // Same kind and same value; an integer that fits 64 bits is always held as a machine integer.
 bool identical(const Number& a, const Number& b)
 {
-    if (a.index() != b.index())
-        return false;
-    if (const auto* real = std::get_if<double>(&a))
-        return std::memcmp(real, &std::get<double>(b), sizeof *real) == 0;
-    if (const auto* small = std::get_if<std::int64_t>(&a))
-        return *small == std::get<std::int64_t>(b);
-    return std::get<mpz_class>(a) == std::get<mpz_class>(b);
+    return a.index() == b.index() &&
+           std::visit(overloaded{
+                              [&b](std::int64_t integer) { return integer == std::get<std::int64_t>(b); },
+                              [&b](const mpz_class& integer) { return integer == std::get<mpz_class>(b); },
+                              [&b](double real) { return std::memcmp(&real, &std::get<double>(b), sizeof real) == 0; },
+                      },
+                      a);
+}
+
+bool identical(const Outcome& a, const Outcome& b)
+{
+    return a.index() == b.index() &&
+           std::visit(overloaded{
+                              [&b](const Number& value) { return identical(value, std::get<Number>(b)); },
+                              [&b](Failure failure) { return failure == std::get<Failure>(b); },
+                      },
+                      a);
 }
 
 bool finite(const Number& value)
 {
-    const auto* real = std::get_if<double>(&value);
-    return !real || std::isfinite(*real);
+    return std::visit(overloaded{
+                              [](std::int64_t) { return true; },
+                              [](const mpz_class&) { return true; },
+                              [](double real) { return std::isfinite(real) != 0; },
+                      },
+                      value);
+}
+
+// The value as a real, for comparing with a text in exponent notation; a huge integer may
+// give infinity.
+double approximately(const Number& value)
+{
+    return std::visit(overloaded{
+                              [](std::int64_t integer) { return static_cast<double>(integer); },
+                              [](const mpz_class& integer) { return integer.get_d(); },
+                              [](double real) { return real; },
+                      },
+                      value);
 }
 
 // How far exponent notation with these digits may stray from the value: half a unit of
@@ -83,27 +110,17 @@ void machine_sized_agrees_with_gmp(const std::uint8_t* data, std::size_t size, s
     const Outcome small = outcome(Number(left), Number(right));
     const Outcome big =
             outcome(Number(mpz_class(static_cast<long>(left))), Number(mpz_class(static_cast<long>(right))));
-    const bool same = small.index() == big.index() &&
-                      (std::holds_alternative<Failure>(small)
-                               ? std::get<Failure>(small) == std::get<Failure>(big)
-                               : identical(std::get<Number>(small), std::get<Number>(big)));
-    require(same, "machine-sized integers computed as GMP's", text);
+    require(identical(small, big), "machine-sized integers computed as GMP's", text);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void check_failure(Failure failure, std::string_view text)
 {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    machine_sized_agrees_with_gmp(data, size, text);
-    const Outcome outcome = evaluator::evaluate(text);
-    if (const auto* failure = std::get_if<Failure>(&outcome)) {
-        require(*failure == Failure::division_by_zero || *failure == Failure::malformed ||
-                        *failure == Failure::other,
-                "a known failure", text);
-        return 0;
-    }
-    const Number& value = std::get<Number>(outcome);
+    require(failure == Failure::division_by_zero || failure == Failure::malformed || failure == Failure::other,
+            "a known failure", text);
+}
+
+void check_value(const Number& value, std::string_view text)
+{
     const std::string form = evaluator::text_form(value);
     if (finite(value)) {
         const Outcome back = evaluator::evaluate(form);
@@ -119,15 +136,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool cut = trimmed.compare(0, fitted.size(), fitted) == 0;
     if (!cut && finite(value)) {
         require(fitted.find('e') != std::string::npos, "exponent notation when not cut", text);
-        const double real = std::holds_alternative<double>(value) ? std::get<double>(value)
-                                                                  : mpz_class(form).get_d();
         const Outcome read = evaluator::evaluate(fitted);
         const auto* read_value = std::get_if<Number>(&read);
-        require(read_value && std::holds_alternative<double>(*read_value),
-                "exponent notation reads as a real", text);
-        if (std::isfinite(real))
-            require(close(real, std::get<double>(*read_value), fitted),
-                    "exponent notation close to the value", text);
+        const auto* read_real = read_value ? std::get_if<double>(read_value) : nullptr;
+        require(read_real, "exponent notation reads as a real", text);
+        if (const double real = approximately(value); std::isfinite(real))
+            require(close(real, *read_real, fitted), "exponent notation close to the value", text);
     }
+}
+
+}  // namespace
+
+// Whatever the text, the evaluator answers: any exception it lets through is a fault, and
+// ends the run as one.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    machine_sized_agrees_with_gmp(data, size, text);
+    std::visit(overloaded{
+                       [text](Failure failure) { check_failure(failure, text); },
+                       [text](const Number& value) { check_value(value, text); },
+               },
+               evaluator::evaluate(text));
     return 0;
 }

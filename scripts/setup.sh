@@ -21,7 +21,7 @@ if [[ "${1:-}" == test ]]; then
                orca speech-dispatcher speech-dispatcher-espeak-ng openbox xdotool)
 fi
 if [[ "${1:-}" == bench ]]; then
-    packages+=(libbenchmark-dev time libxcb1-dev xvfb)
+    packages+=(libbenchmark-dev time libxcb1-dev xvfb valgrind)
 fi
 
 missing=()

@@ -20,23 +20,28 @@ namespace {
 
 constexpr std::size_t piece_size = 1 << 16;
 
+void append_failure(std::string& output, evaluator::Failure failure)
+{
+    switch (failure) {
+    case evaluator::Failure::division_by_zero:
+        output += "!division-by-zero";
+        break;
+    case evaluator::Failure::malformed:
+        output += "!malformed";
+        break;
+    case evaluator::Failure::other:
+        output += "!other";
+        break;
+    }
+}
+
 void append_answer(std::string& output, const evaluator::Outcome& outcome)
 {
-    if (const auto* value = std::get_if<evaluator::Number>(&outcome)) {
-        output += evaluator::text_form(*value);
-    } else {
-        switch (std::get<evaluator::Failure>(outcome)) {
-        case evaluator::Failure::division_by_zero:
-            output += "!division-by-zero";
-            break;
-        case evaluator::Failure::malformed:
-            output += "!malformed";
-            break;
-        case evaluator::Failure::other:
-            output += "!other";
-            break;
-        }
-    }
+    std::visit(evaluator::overloaded{
+                       [&output](const evaluator::Number& value) { output += evaluator::text_form(value); },
+                       [&output](evaluator::Failure failure) { append_failure(output, failure); },
+               },
+               outcome);
     output += '\n';
 }
 

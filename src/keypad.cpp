@@ -14,14 +14,6 @@ namespace {
 // Entries up to this length fit the display in the large font.
 constexpr qsizetype large_font_capacity = 8;
 
-template<class... Handlers>
-struct overloaded : Handlers...
-{
-    using Handlers::operator()...;
-};
-template<class... Handlers>
-overloaded(Handlers...) -> overloaded<Handlers...>;
-
 enum class Message {
     division_by_zero,
     error,
@@ -53,6 +45,7 @@ Message message_for(evaluator::Failure failure)
 // What a key leaves: the new entry, or a message in its place.
 using Answer = std::variant<QString, Message>;
 
+using evaluator::overloaded;
 using evaluator::TrailingZero;
 
 // The entry as the evaluator spells it: the keys' × and ÷ are its * and /.

@@ -4,9 +4,11 @@
 #include <QMetaEnum>
 #include <QTest>
 
+#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -45,10 +47,13 @@ private slots:
     void integer_size_bound();
     void work_budget_data();
     void work_budget();
+    void signs_allocate_nothing_data();
+    void signs_allocate_nothing();
     void machine_sized_boundaries();
     void real_text_form_data();
     void real_text_form();
     void text_form_reads_back();
+    void real_text_is_shortest();
     void trim_trailing_zero_data();
     void trim_trailing_zero();
     void fitted_data();
@@ -65,19 +70,32 @@ namespace {
 
 using Kind = TestEvaluator::Kind;
 
+Kind kind_of(const Number& value)
+{
+    return std::visit(evaluator::overloaded{
+                              [](std::int64_t) { return Kind::integer; },
+                              [](const mpz_class&) { return Kind::integer; },
+                              [](double) { return Kind::real; },
+                      },
+                      value);
+}
+
+Kind kind_of(Failure failure)
+{
+    switch (failure) {
+    case Failure::division_by_zero:
+        return Kind::division_by_zero;
+    case Failure::malformed:
+        return Kind::malformed;
+    case Failure::other:
+        return Kind::other;
+    }
+    return Kind::other;
+}
+
 Kind kind_of(const Outcome& outcome)
 {
-    if (const auto* failure = std::get_if<Failure>(&outcome)) {
-        switch (*failure) {
-        case Failure::division_by_zero:
-            return Kind::division_by_zero;
-        case Failure::malformed:
-            return Kind::malformed;
-        case Failure::other:
-            return Kind::other;
-        }
-    }
-    return std::holds_alternative<double>(std::get<Number>(outcome)) ? Kind::real : Kind::integer;
+    return std::visit([](const auto& alternative) { return kind_of(alternative); }, outcome);
 }
 
 QString described(Kind kind, const QString& text)
@@ -298,6 +316,10 @@ void TestEvaluator::integer_arithmetic_data()
     row("quotient by zero", "1/0", Kind::division_by_zero);
     row("zero by zero", "0/0", Kind::division_by_zero);
     row("negative zero integer", "-0", Kind::integer, "0");
+    row("least machine integer negated", "-(-9223372036854775807-1)", Kind::integer, "9223372036854775808");
+    row("negated back to a machine integer", "-(-(-9223372036854775807-1))", Kind::integer,
+        "-9223372036854775808");
+    row("signs on a large integer", "---(2**100)", Kind::integer, "-1267650600228229401496703205376");
 }
 
 void TestEvaluator::integer_arithmetic()
@@ -475,9 +497,11 @@ void TestEvaluator::integer_size_bound()
     QFETCH(Kind, kind);
     QFETCH(int, bits);
     const Outcome outcome = evaluator::evaluate(std::string_view(expression.constData(), expression.size()));
-    const auto* value = std::get_if<Number>(&outcome);
-    const bool integer = value && !std::holds_alternative<double>(*value);
-    const int actual_bits = integer ? static_cast<int>(mpz_sizeinbase(mpz_class(evaluator::text_form(*value)).get_mpz_t(), 2)) : 0;
+    const int actual_bits =
+            kind_of(outcome) == Kind::integer
+                    ? static_cast<int>(mpz_sizeinbase(
+                              mpz_class(evaluator::text_form(std::get<Number>(outcome))).get_mpz_t(), 2))
+                    : 0;
     QCOMPARE(described(kind_of(outcome), QString::number(actual_bits)),
              described(kind, QString::number(bits)));
 }
@@ -508,6 +532,77 @@ void TestEvaluator::work_budget()
     QCOMPARE(kind_of(outcome), kind);
 }
 
+namespace {
+
+// GMP's allocations, counted through its memory functions while one text is evaluated.
+struct Allocations {
+    std::size_t count = 0;
+    std::size_t bytes = 0;
+} allocations;
+
+void* counted_allocate(std::size_t size)
+{
+    ++allocations.count;
+    allocations.bytes += size;
+    return std::malloc(size);
+}
+
+void* counted_reallocate(void* block, std::size_t, std::size_t new_size)
+{
+    ++allocations.count;
+    allocations.bytes += new_size;
+    return std::realloc(block, new_size);
+}
+
+void counted_release(void* block, std::size_t)
+{
+    std::free(block);
+}
+
+// GMP's own functions use malloc, realloc and free too: blocks may pass from one to the other.
+Allocations allocations_of(const QByteArray& expression)
+{
+    void* (*allocate)(std::size_t) = nullptr;
+    void* (*reallocate)(void*, std::size_t, std::size_t) = nullptr;
+    void (*release)(void*, std::size_t) = nullptr;
+    mp_get_memory_functions(&allocate, &reallocate, &release);
+    mp_set_memory_functions(counted_allocate, counted_reallocate, counted_release);
+    allocations = {};
+    evaluator::evaluate(std::string_view(expression.constData(), expression.size()));
+    mp_set_memory_functions(allocate, reallocate, release);
+    return allocations;
+}
+
+}  // namespace
+
+void TestEvaluator::signs_allocate_nothing_data()
+{
+    QTest::addColumn<QByteArray>("signed_expression");
+    QTest::addColumn<QByteArray>("expression");
+    const QByteArray signs = repeated("-", 10000);
+    QTest::newRow("signs before the largest power")
+            << signs + "2**3399999*0" << QByteArray("2**3399999*0");
+    QTest::newRow("signs in a negative exponent")
+            << "2**-" + signs + "3**2**21" << QByteArray("2**-3**2**21");
+    QTest::newRow("signs and parentheses")
+            << repeated("-(", 10000) + "3**2**21" + repeated(")", 10000) << QByteArray("3**2**21");
+}
+
+// A sign flips a large integer where it is: it neither copies it nor makes a new one.
+void TestEvaluator::signs_allocate_nothing()
+{
+    QFETCH(QByteArray, signed_expression);
+    QFETCH(QByteArray, expression);
+    const Allocations with_signs = allocations_of(signed_expression);
+    const Allocations without = allocations_of(expression);
+    QVERIFY2(with_signs.count <= without.count && with_signs.bytes <= without.bytes,
+             qPrintable(QString("%1 allocations of %2 bytes with the signs, %3 of %4 without")
+                                .arg(with_signs.count)
+                                .arg(with_signs.bytes)
+                                .arg(without.count)
+                                .arg(without.bytes)));
+}
+
 // Around the limits of 64 bits, every integer operation agrees with GMP's exact result,
 // whether it fits 64 bits or just overflows them.
 void TestEvaluator::machine_sized_boundaries()
@@ -519,7 +614,7 @@ void TestEvaluator::machine_sized_boundaries()
     const std::int64_t operands[] = {least,      least + 1,  -exact_in_real - 1, -3037000500, -3037000499,
                                      -2,         -1,         0,                  1,           2,
                                      3037000499, 3037000500, exact_in_real + 1,  most - 1,    most};
-    const auto literal = [least](std::int64_t integer) -> std::string {
+    const auto literal = [](std::int64_t integer) -> std::string {
         // The text has no literal for the least integer: it is a difference.
         return "(" + (integer == least ? std::to_string(least + 1) + "-1" : std::to_string(integer)) + ")";
     };
@@ -620,6 +715,76 @@ void TestEvaluator::text_form_reads_back()
         const auto* back_real = back_value ? std::get_if<double>(back_value) : nullptr;
         const bool same_bits = !real || (back_real && std::memcmp(real, back_real, sizeof *real) == 0);
         QVERIFY2(same_bits && described(back) == described(Outcome(value)), text.c_str());
+    }
+}
+
+namespace {
+
+// A real's significant digits, without leading or trailing zeros, and the decimal exponent
+// of the first: "-0.0012" and "-1.2e-03" both give "-12e-3".
+QString significant(std::string_view text)
+{
+    const std::size_t exponent_mark = std::min(text.find('e'), text.size());
+    long exponent = 0;
+    if (exponent_mark < text.size()) {
+        const std::size_t digits_start = exponent_mark + (text[exponent_mark + 1] == '+' ? 2 : 1);
+        std::from_chars(text.data() + digits_start, text.data() + text.size(), exponent);
+    }
+    const std::string_view significand = text.substr(0, exponent_mark);
+    const bool negative = !significand.empty() && significand.front() == '-';
+    const std::string_view magnitude = significand.substr(negative ? 1 : 0);
+    const std::size_t point = std::min(magnitude.find('.'), magnitude.size());
+    std::string digits(magnitude.substr(0, point));
+    if (point < magnitude.size())
+        digits += magnitude.substr(point + 1);
+    exponent += static_cast<long>(point) - 1;
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return negative ? "-0" : "0";
+    exponent -= static_cast<long>(first);
+    digits = digits.substr(first, digits.find_last_not_of('0') + 1 - first);
+    return QString::fromStdString((negative ? "-" : "") + digits + "e" + std::to_string(exponent));
+}
+
+}  // namespace
+
+// A real's text form has the shortest digits that read back as it, the nearest to it among
+// them: the digits std::to_chars gives. Random binary64 values of every exponent, and of the
+// exponents where the text has fixed notation, and decimals of 1 to 17 digits, as read.
+void TestEvaluator::real_text_is_shortest()
+{
+    std::mt19937_64 random(20251215);
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t bits = random();
+        double real = 0;
+        switch (i % 3) {
+        case 0:
+            std::memcpy(&real, &bits, sizeof real);
+            if (!std::isfinite(real))
+                continue;
+            break;
+        case 1:
+            // Mostly 2^-21 to 2^59, about 5e-7 to 6e17.
+            real = std::ldexp(static_cast<double>(bits >> 11), static_cast<int>(bits % 80) - 73);
+            break;
+        case 2: {
+            // A decimal of 1 to 17 significant digits, the first of weight 1e-8 to 1e19.
+            const int digits = static_cast<int>(random() % 17) + 1;
+            std::uint64_t lowest = 1;  // the least significand of that many digits
+            for (int digit = 1; digit < digits; ++digit)
+                lowest *= 10;
+            const std::string decimal = std::to_string(lowest + random() % (9 * lowest)) + "e" +
+                                        std::to_string(static_cast<int>(random() % 28) - 8 - (digits - 1));
+            std::from_chars(decimal.data(), decimal.data() + decimal.size(), real);
+            break;
+        }
+        }
+        char shortest[32];
+        const auto [end, error] = std::to_chars(std::begin(shortest), std::end(shortest), real,
+                                                std::chars_format::scientific);
+        const std::string text = evaluator::text_form(Number(real));
+        QVERIFY2(significant(text) == significant(std::string_view(shortest, end - shortest)),
+                 qPrintable(QString("%1 against %2").arg(text.c_str(), QByteArray(shortest, end - shortest))));
     }
 }
 

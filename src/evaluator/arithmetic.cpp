@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace evaluator {
@@ -32,13 +33,15 @@ bool exact_as_real(std::int64_t integer)
 }
 
 // The integer as GMP sees it; a machine-sized one is copied into `room`.
-const mpz_class& as_big(const Number& integer, mpz_class& room)
+const mpz_class& as_big(std::int64_t integer, mpz_class& room)
 {
-    if (const auto* small = std::get_if<std::int64_t>(&integer)) {
-        room = static_cast<long>(*small);
-        return room;
-    }
-    return std::get<mpz_class>(integer);
+    room = static_cast<long>(integer);
+    return room;
+}
+
+const mpz_class& as_big(const mpz_class& integer, mpz_class&)
+{
+    return integer;
 }
 
 // Keeps the integer machine-sized whenever it fits, so that what follows stays fast.
@@ -73,15 +76,17 @@ std::optional<double> nearest_real(const mpz_class& numerator, const mpz_class& 
     const int sign = sgn(numerator) * sgn(denominator);
     if (sign == 0)
         return sgn(denominator) < 0 ? -0.0 : 0.0;
-    const mpz_class dividend = abs(numerator);
-    const mpz_class divisor = abs(denominator);
 
-    // The quotient lies in (2^(exponent - 1), 2^(exponent + 1)).
-    long exponent = static_cast<long>(bit_length(dividend)) - static_cast<long>(bit_length(divisor));
+    // The quotient lies in (2^(exponent - 1), 2^(exponent + 1)). Its bounds are settled
+    // before the magnitudes are copied, so that a huge integer mixed with a real fails
+    // without a copy.
+    long exponent = static_cast<long>(bit_length(numerator)) - static_cast<long>(bit_length(denominator));
     if (exponent > 1024)
         return std::nullopt;
     if (exponent < -1076)  // below half the smallest subnormal
         return std::copysign(0.0, sign);
+    const mpz_class dividend = abs(numerator);
+    const mpz_class divisor = abs(denominator);
     const bool below = exponent >= 0 ? dividend < (divisor << exponent) : (dividend << -exponent) < divisor;
     if (below)
         --exponent;
@@ -109,22 +114,31 @@ std::optional<double> nearest_real(const mpz_class& numerator, const mpz_class& 
     return sign < 0 ? -magnitude : magnitude;
 }
 
+// A number as a real, the nearest binary64 to it; nullopt beyond the largest finite one.
+// The conversion rounds to nearest, ties to even, the floating-point environment's default.
+std::optional<double> as_real(std::int64_t integer)
+{
+    return static_cast<double>(integer);
+}
+
 // mpz_get_d truncates; mixing needs the nearest binary64.
-std::optional<double> nearest_real(const mpz_class& integer)
+std::optional<double> as_real(const mpz_class& integer)
 {
     if (bit_length(integer) <= std::numeric_limits<double>::digits)
         return integer.get_d();
     return nearest_real(integer, mpz_class(1));
 }
 
-std::optional<double> as_real(const Number& value)
+std::optional<double> as_real(double real)
 {
-    if (const auto* real = std::get_if<double>(&value))
-        return *real;
-    // The conversion rounds to nearest, ties to even, the floating-point environment's default.
-    if (const auto* small = std::get_if<std::int64_t>(&value))
-        return static_cast<double>(*small);
-    return nearest_real(std::get<mpz_class>(value));
+    return real;
+}
+
+// Named apart from as_real: an overload for Number would take, by conversion, a new kind
+// of number that as_real lacks.
+std::optional<double> real_of(const Number& value)
+{
+    return std::visit([](const auto& alternative) { return as_real(alternative); }, value);
 }
 
 // The exact value of a finite binary64 as integer * 2^exponent.
@@ -138,11 +152,12 @@ std::pair<mpz_class, int> exact_binary(double real)
 
 bool is_zero(const Number& value)
 {
-    if (const auto* small = std::get_if<std::int64_t>(&value))
-        return *small == 0;
-    if (const auto* real = std::get_if<double>(&value))
-        return *real == 0;
-    return sgn(std::get<mpz_class>(value)) == 0;
+    return std::visit(overloaded{
+                              [](std::int64_t integer) { return integer == 0; },
+                              [](const mpz_class& integer) { return sgn(integer) == 0; },
+                              [](double real) { return real == 0; },
+                      },
+                      value);
 }
 
 // Charges an operation on GMP integers with its operands' bits and its result's.
@@ -151,33 +166,53 @@ bool affordable(Budget& budget, const mpz_class& left, const mpz_class& right, s
     return budget.spend(bit_length(left) + bit_length(right) + result_bits);
 }
 
-// An operation has three rules: one for machine-sized integers, which declines (false)
-// when its result would not fit 64 bits; one for GMP integers; one for reals. Integers
-// stay integers; as soon as one operand is real, both are.
+// The kinds of number that stay integers in every operation but a quotient.
+template <typename Value>
+constexpr bool is_integer = std::is_same_v<Value, std::int64_t> || std::is_same_v<Value, mpz_class>;
+
+// Leaves a real rule's result in its left operand.
+Step real_result(const std::variant<double, Failure>& result, Number& left)
+{
+    return std::visit(overloaded{
+                              [&left](double real) -> Step {
+                                  left = real;
+                                  return std::nullopt;
+                              },
+                              [](Failure failure) -> Step { return failure; },
+                      },
+                      result);
+}
+
+// An operation has three rules: one for machine-sized integers, which may decline (false)
+// and leave its operands to the next; one for GMP integers; one for reals. Integers stay
+// integers; as soon as one operand is real, both are.
 template <typename Small, typename Big, typename Real>
 Step combine(Number& left, const Number& right, Budget& budget, Small small_rule, Big big_rule, Real real_rule)
 {
-    const auto* left_small = std::get_if<std::int64_t>(&left);
-    const auto* right_small = std::get_if<std::int64_t>(&right);
-    if (left_small && right_small && small_rule(*left_small, *right_small, left))
-        return std::nullopt;
-    if (!std::holds_alternative<double>(left) && !std::holds_alternative<double>(right)) {
-        mpz_class left_room;
-        mpz_class right_room;
-        return big_rule(as_big(left, left_room), as_big(right, right_room), left, budget);
-    }
-    const std::optional<double> left_real = as_real(left);
-    const std::optional<double> right_real = as_real(right);
-    if (!left_real || !right_real)
-        return Failure::other;
-    const std::variant<double, Failure> result = real_rule(*left_real, *right_real);
-    if (const auto* failure = std::get_if<Failure>(&result))
-        return *failure;
-    left = std::get<double>(result);
-    return std::nullopt;
+    const auto rules = [&](const auto& left_value, const auto& right_value) -> Step {
+        using Left = std::decay_t<decltype(left_value)>;
+        using Right = std::decay_t<decltype(right_value)>;
+        if constexpr (std::is_same_v<Left, std::int64_t> && std::is_same_v<Right, std::int64_t>) {
+            if (small_rule(left_value, right_value, left))
+                return std::nullopt;
+        }
+        if constexpr (is_integer<Left> && is_integer<Right>) {
+            mpz_class left_room;
+            mpz_class right_room;
+            return big_rule(as_big(left_value, left_room), as_big(right_value, right_room), left, budget);
+        } else {
+            const std::optional<double> left_real = as_real(left_value);
+            const std::optional<double> right_real = as_real(right_value);
+            if (!left_real || !right_real)
+                return Failure::other;
+            return real_result(real_rule(*left_real, *right_real), left);
+        }
+    };
+    return std::visit(rules, left, right);
 }
 
-// The machine-sized rule of +, - and *, from the compiler's overflow-checking operation.
+// The machine-sized rule of +, - and *, from the compiler's overflow-checking operation:
+// it declines when the result would not fit 64 bits.
 template <typename Overflows>
 auto unless_overflow(Overflows overflows)
 {
@@ -211,7 +246,8 @@ std::size_t sum_bits(std::size_t left, std::size_t right)
     return std::max(left, right) + 1;
 }
 
-// A nonzero product has at least one bit less than this; a zero one has one bit.
+// A product has at most as many bits as its operands together: a nonzero one has as many
+// or one fewer, zero has one.
 std::size_t product_bits(std::size_t left, std::size_t right)
 {
     return left + right;
@@ -232,13 +268,15 @@ double floor_quotient(double dividend, double divisor)
         divisor_integer <<= -scale;
     mpz_class floor;
     mpz_fdiv_q(floor.get_mpz_t(), dividend_integer.get_mpz_t(), divisor_integer.get_mpz_t());
-    if (const std::optional<double> real = nearest_real(floor))
+    if (const std::optional<double> real = as_real(floor))
         return *real;
     return std::copysign(std::numeric_limits<double>::infinity(), sgn(floor));
 }
 
 // base ** exponent for |base| >= 2 while |base|^|exponent| fits 64 bits, and as a real
-// quotient 1 / |base|^|exponent| while that divisor is exact in binary64.
+// quotient 1 / |base|^|exponent| while that divisor is exact in binary64. It declines
+// beyond those, and for |base| <= 1, whose powers the GMP rule settles whatever the size
+// of the exponent.
 bool small_power(std::int64_t base, std::int64_t exponent, Number& result)
 {
     if ((base >= -1 && base <= 1) || base == least_small)
@@ -384,7 +422,8 @@ Step divide(Number& left, const Number& right, Budget& budget)
     return combine(
             left, right, budget,
             [](std::int64_t a, std::int64_t b, Number& result) {
-                // Exact operands: one IEEE division rounds their quotient, the sign of zero included.
+                // Exact operands: one IEEE division rounds their quotient, the sign of zero
+                // included. Beyond 2^53 an operand may not be exact: declined.
                 if (!exact_as_real(a) || !exact_as_real(b))
                     return false;
                 result = static_cast<double>(a) / static_cast<double>(b);
@@ -411,7 +450,7 @@ Step floor_divide(Number& left, const Number& right, Budget& budget)
             left, right, budget,
             [](std::int64_t a, std::int64_t b, Number& result) {
                 if (a == least_small && b == -1)
-                    return false;
+                    return false;  // 2^63 does not fit 64 bits
                 const bool inexact_and_negative = a % b != 0 && (a < 0) != (b < 0);
                 result = a / b - (inexact_and_negative ? 1 : 0);
                 return true;
@@ -432,26 +471,31 @@ Step raise(Number& base, const Number& exponent, Budget& budget)
     return combine(base, exponent, budget, small_power, integer_power, real_power);
 }
 
+// In place: a sign costs no copy of a large integer, and nothing is charged for it.
 Step negate(Number& operand)
 {
-    if (auto* small = std::get_if<std::int64_t>(&operand)) {
-        if (*small == least_small)
-            operand = mpz_class(-mpz_class(static_cast<long>(*small)));
-        else
-            *small = -*small;
-    } else if (auto* big = std::get_if<mpz_class>(&operand)) {
-        mpz_class negated = -*big;
-        store(operand, std::move(negated));
-    } else {
-        auto& real = std::get<double>(operand);
-        real = -real;
-    }
+    std::visit(overloaded{
+                       [&operand](std::int64_t integer) {
+                           if (integer == least_small)
+                               operand = mpz_class(-mpz_class(static_cast<long>(integer)));
+                           else
+                               operand = -integer;
+                       },
+                       [&operand](mpz_class& integer) {
+                           mpz_neg(integer.get_mpz_t(), integer.get_mpz_t());
+                           // Only 2^63 becomes machine-sized when negated.
+                           if (integer.fits_slong_p())
+                               operand = std::int64_t{integer.get_si()};
+                       },
+                       [](double& real) { real = -real; },
+               },
+               operand);
     return std::nullopt;
 }
 
 Step square_root(Number& operand)
 {
-    const std::optional<double> real = as_real(operand);
+    const std::optional<double> real = real_of(operand);
     if (!real || *real < 0)
         return Failure::other;
     operand = std::sqrt(*real);

@@ -30,8 +30,12 @@ private:
     std::size_t left_ = max_work_bits;
 };
 
-// Every operation leaves its result in its (left) operand, or tells why there is none.
-using Step = std::optional<Failure>;
+// Every operation leaves its result in its (left) operand, or tells why there is none;
+// what it tells is never dropped unread.
+class [[nodiscard]] Step : public std::optional<Failure> {
+public:
+    using std::optional<Failure>::optional;
+};
 
 Step add(Number& left, const Number& right, Budget& budget);
 Step subtract(Number& left, const Number& right, Budget& budget);

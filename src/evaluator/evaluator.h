@@ -26,6 +26,19 @@ enum class Failure {
 // Exactly one of a number and a failure.
 using Outcome = std::variant<Number, Failure>;
 
+// Rules for std::visit, one for each alternative of a variant (a Number, an Outcome), each
+// taking its alternative's exact type. A new alternative then does not compile until every
+// place that takes a value apart has a rule for it: the deleted rule takes any alternative
+// that no rule takes exactly, before a conversion could carry it to another rule.
+template <typename... Rules>
+struct overloaded : Rules... {
+    using Rules::operator()...;
+    template <typename... Alternatives>
+    void operator()(const Alternatives&...) const = delete;
+};
+template <typename... Rules>
+overloaded(Rules...) -> overloaded<Rules...>;
+
 // Integer results larger than this are refused (an other failure) before they are
 // computed; it leaves room for every integer of 1,000,000 decimal digits.
 inline constexpr std::size_t max_integer_bits = 3'400'000;
@@ -34,10 +47,12 @@ inline constexpr std::size_t max_integer_bits = 3'400'000;
 // charged the bits of its operands and of its result before it runs, and an evaluation
 // that would go beyond this is an other failure. Every integer alive was charged when it
 // was made, so this also bounds the memory they take at once. It leaves room for the
-// heaviest entries of 16 characters, which spend about 24 million.
+// heaviest entries of 16 characters, which spend about 30 million (4**6**8*9*9*9*9: a power
+// of 3.36 million bits, then four products charged twice that each).
 inline constexpr std::size_t max_work_bits = 20 * max_integer_bits;
 
-// Reads and computes an expression in one pass; never throws. A malformed text is malformed
+// Reads and computes an expression in one pass. A text whose nesting leaves no memory for
+// the reader's stacks is an other failure; nothing else throws. A malformed text is malformed
 // whatever its computation would meet; otherwise the first failure met computing left to
 // right is the outcome. Nesting is bounded only by the text's length.
 Outcome evaluate(std::string_view expression);

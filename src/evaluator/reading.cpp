@@ -20,12 +20,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
+#include <stdexcept>
+#include <variant>
 #include <vector>
 
 namespace evaluator {
 namespace {
 
-enum class Token {
+enum class Token : std::uint8_t {
     integer,
     real,
     name,
@@ -173,87 +176,74 @@ const Function* function_named(std::string_view name)
     return found == std::end(functions) ? nullptr : found;
 }
 
-// What waits on the reader's stack: an operator for its right operand, a parenthesis for
-// its close.
-struct Open {
-    enum Kind : std::uint8_t {
-        sum,
-        difference,
-        product,
-        quotient,
-        floor_quotient,
-        power,
-        negation,
-        group,
-        call,
-    } kind;
-    // For a call: what it calls, or nothing for a call of something that is no function.
-    const Function* function = nullptr;
+// How tightly an operator binds its operands: the tighter, the sooner it is computed. A
+// leading minus binds tighter than a product and looser than a power: -2*3 is (-2)*3,
+// -3**2 is -(3**2).
+constexpr int sum_binding = 1;
+constexpr int product_binding = 2;
+constexpr int negation_binding = 3;
+constexpr int power_binding = 4;
+
+// Sums and differences bind the loosest: computing every operator that binds at least this
+// tightly computes all of them down to the innermost parenthesis.
+constexpr int loosest_binding = sum_binding;
+
+// Which way a chain of operators of one binding groups: 10-4-3 is (10-4)-3, 2**3**2 is
+// 2**(3**2).
+enum class Grouping : std::uint8_t {
+    left_to_right,
+    right_to_left,
 };
 
-// The binding of the loosest operators, sums and differences: reducing every operator
-// that binds at least this tightly reduces all of them down to the innermost parenthesis.
-constexpr int loosest_binding = 1;
+struct BinaryOperator {
+    int binding;
+    Grouping grouping;
+    Step (*apply)(Number& left, const Number& right, Budget& budget);
+};
 
-// How tightly an operator binds its operands; a parenthesis is reduced only by its close.
-int binding(Open::Kind kind)
-{
-    switch (kind) {
-    case Open::sum:
-    case Open::difference:
-        return loosest_binding;
-    case Open::product:
-    case Open::quotient:
-    case Open::floor_quotient:
-        return 2;
-    case Open::negation:
-        return 3;
-    case Open::power:
-        return 4;
-    case Open::group:
-    case Open::call:
-        break;
-    }
-    return 0;
-}
-
-std::optional<Open::Kind> binary_operator(Token token)
+// The binary operators, as a precedence table keyed by their tokens; a token that is no
+// binary operator has no row.
+std::optional<BinaryOperator> binary_operator(Token token)
 {
     switch (token) {
     case Token::plus:
-        return Open::sum;
+        return BinaryOperator{sum_binding, Grouping::left_to_right, add};
     case Token::minus:
-        return Open::difference;
+        return BinaryOperator{sum_binding, Grouping::left_to_right, subtract};
     case Token::star:
-        return Open::product;
+        return BinaryOperator{product_binding, Grouping::left_to_right, multiply};
     case Token::slash:
-        return Open::quotient;
+        return BinaryOperator{product_binding, Grouping::left_to_right, divide};
     case Token::double_slash:
-        return Open::floor_quotient;
+        return BinaryOperator{product_binding, Grouping::left_to_right, floor_divide};
     case Token::double_star:
-        return Open::power;
-    default:
-        return std::nullopt;
+        return BinaryOperator{power_binding, Grouping::right_to_left, raise};
+    case Token::integer:
+    case Token::real:
+    case Token::name:
+    case Token::open:
+    case Token::close:
+    case Token::end:
+    case Token::invalid:
+        break;
     }
+    return std::nullopt;
 }
 
-Step apply(Open::Kind kind, Number& left, const Number& right, Budget& budget)
-{
-    switch (kind) {
-    case Open::sum:
-        return add(left, right, budget);
-    case Open::difference:
-        return subtract(left, right, budget);
-    case Open::product:
-        return multiply(left, right, budget);
-    case Open::quotient:
-        return divide(left, right, budget);
-    case Open::floor_quotient:
-        return floor_divide(left, right, budget);
-    default:
-        return raise(left, right, budget);
-    }
-}
+// What waits on the reader's stack: an operator for its right operand, a parenthesis for
+// its close.
+struct Binary {
+    Token token;  // its row of the precedence table
+};
+struct Negation {};
+struct Group {};
+struct Call {
+    std::uint8_t function;  // its row of functions
+};
+using Open = std::variant<Binary, Negation, Group, Call>;
+// Two bytes an entry: a text of a million parentheses keeps 2 MB of them. On this stack,
+// the memory a deep text touches costs more than the computing.
+static_assert(sizeof(Open) == 2);
 
 // Reads one text after another, keeping its stacks' room between them.
 class Reader {
@@ -266,19 +256,19 @@ private:
     // Stack entries kept from one text to the next.
     static constexpr std::size_t kept_room = 1024;
 
-    bool well_formed_to_the_end();
+    [[nodiscard]] bool well_formed_to_the_end();
 
     // After an operand: operator | "(" [sum] ")" | ")" | end. Malformed when false.
-    bool operand_follows(const Lexeme& lexeme);
+    [[nodiscard]] bool operand_follows(const Lexeme& lexeme);
     // Before an operand: ("+" | "-") | "(" | number | name. Malformed when false.
-    bool operand_comes(const Lexeme& lexeme);
+    [[nodiscard]] bool operand_comes(const Lexeme& lexeme);
+    void open_binary(Token token);
     // call := primary "(" [sum] ")": the callee is a function, or nothing that can be called.
     void open_call(const Function* function);
     // ")" closes the innermost group or call; malformed when none is open.
-    bool close();
-    // Reduces every operator on top of the stack that binds at least this tightly.
+    [[nodiscard]] bool close();
+    // Computes every operator on top of the stack that binds at least this tightly.
     void reduce(int least_binding);
-    void reduce_top();
 
     void compute(Step step);
     void push(Number value);
@@ -287,6 +277,10 @@ private:
     Scanner scanner_{{}};
     Expecting expecting_ = Expecting::operand;
     std::vector<Open> open_;
+    // Until the first failure, the value of every operand read and not yet taken by its
+    // operator: each binary operator on open_ has its left operand here, and the operand
+    // read last is on top. From the first failure on, nothing is computed or pushed, so the
+    // values fall out of step with open_ and are not read again.
     std::vector<Number> values_;
     // The first failure met computing; the text is still read to its end, since a
     // malformed text is malformed whatever its computation met.
@@ -335,10 +329,10 @@ bool Reader::operand_comes(const Lexeme& lexeme)
     case Token::plus:
         return true;  // the identity
     case Token::minus:
-        open_.push_back({Open::negation});
+        open_.emplace_back(Negation{});
         return true;
     case Token::open:
-        open_.push_back({Open::group});
+        open_.emplace_back(Group{});
         return true;
     case Token::integer:
         if (!failure_) {
@@ -358,7 +352,13 @@ bool Reader::operand_comes(const Lexeme& lexeme)
         // Any other name is no value.
         fail(Failure::other);
         break;
-    default:
+    case Token::star:
+    case Token::double_star:
+    case Token::slash:
+    case Token::double_slash:
+    case Token::close:
+    case Token::end:
+    case Token::invalid:
         return false;
     }
     expecting_ = Expecting::operator_or_end;
@@ -367,15 +367,15 @@ bool Reader::operand_comes(const Lexeme& lexeme)
 
 bool Reader::operand_follows(const Lexeme& lexeme)
 {
-    if (const std::optional<Open::Kind> kind = binary_operator(lexeme.token)) {
-        // Powers group right to left: a power waits for the one after it.
-        if (*kind != Open::power)
-            reduce(binding(*kind));
-        open_.push_back({*kind});
-        expecting_ = Expecting::operand;
-        return true;
-    }
     switch (lexeme.token) {
+    case Token::plus:
+    case Token::minus:
+    case Token::star:
+    case Token::slash:
+    case Token::double_slash:
+    case Token::double_star:
+        open_binary(lexeme.token);
+        return true;
     case Token::open:
         // Only a function's name can be called; calling anything else fails once the
         // callee is computed, before its argument is.
@@ -387,52 +387,87 @@ bool Reader::operand_follows(const Lexeme& lexeme)
     case Token::end:
         reduce(loosest_binding);
         return open_.empty();
-    default:
+    case Token::integer:
+    case Token::real:
+    case Token::name:
+    case Token::invalid:
         return false;
     }
+    return false;
 }
 
+// Before an operator waits for its right operand, the operators before it that take their
+// operands first are computed: those that bind tighter, and those that bind as tightly when
+// its binding groups left to right.
+void Reader::open_binary(Token token)
+{
+    const BinaryOperator binary = binary_operator(token).value();
+    reduce(binary.grouping == Grouping::left_to_right ? binary.binding : binary.binding + 1);
+    open_.emplace_back(Binary{token});
+    expecting_ = Expecting::operand;
+}
+
+// A call of what is no function has failed already: its argument is only read, as a
+// group's is.
 void Reader::open_call(const Function* function)
 {
-    if (scanner_.peek() != Token::close) {
-        open_.push_back({Open::call, function});
-        expecting_ = Expecting::operand;
+    if (scanner_.peek() == Token::close) {
+        scanner_.scan();
+        fail(Failure::other);  // a call without an argument
+        expecting_ = Expecting::operator_or_end;
         return;
     }
-    scanner_.scan();
-    fail(Failure::other);  // a call without an argument
-    expecting_ = Expecting::operator_or_end;
+    if (function)
+        open_.emplace_back(Call{static_cast<std::uint8_t>(function - std::begin(functions))});
+    else
+        open_.emplace_back(Group{});
+    expecting_ = Expecting::operand;
 }
 
 bool Reader::close()
 {
     reduce(loosest_binding);
+    // Every operator down to the innermost parenthesis is computed: that parenthesis is on top.
     if (open_.empty())
         return false;
-    const Open innermost = open_.back();
+    if (const auto* call = std::get_if<Call>(&open_.back()); call && !failure_)
+        compute(functions[call->function].apply(values_.back()));
     open_.pop_back();
-    if (innermost.kind == Open::call && innermost.function && !failure_)
-        compute(innermost.function->apply(values_.back()));
     return true;
 }
 
 void Reader::reduce(int least_binding)
 {
-    while (!open_.empty() && binding(open_.back().kind) >= least_binding)
-        reduce_top();
-}
-
-void Reader::reduce_top()
-{
-    const Open::Kind kind = open_.back().kind;
-    open_.pop_back();
-    if (failure_)
-        return;
-    if (kind == Open::negation)
-        return compute(negate(values_.back()));
-    Number& left = values_[values_.size() - 2];
-    compute(apply(kind, left, values_.back(), budget_));
-    values_.pop_back();
+    while (!open_.empty()) {
+        const bool reduced = std::visit(
+                overloaded{
+                        [this, least_binding](Binary open) {
+                            const BinaryOperator binary = binary_operator(open.token).value();
+                            if (binary.binding < least_binding)
+                                return false;
+                            open_.pop_back();
+                            if (!failure_) {
+                                compute(binary.apply(values_[values_.size() - 2], values_.back(), budget_));
+                                values_.pop_back();
+                            }
+                            return true;
+                        },
+                        [this, least_binding](Negation) {
+                            if (negation_binding < least_binding)
+                                return false;
+                            open_.pop_back();
+                            if (!failure_)
+                                compute(negate(values_.back()));
+                            return true;
+                        },
+                        // Only its close takes a parenthesis off.
+                        [](Group) { return false; },
+                        [](Call) { return false; },
+                },
+                Open(open_.back()));
+        if (!reduced)
+            return;
+    }
 }
 
 void Reader::compute(Step step)
@@ -457,11 +492,15 @@ void Reader::fail(Failure failure)
 
 Outcome evaluate(std::string_view expression)
 {
+    // One reader a thread: its stacks keep their room from one text to the next.
+    thread_local Reader reader;
+    // The stacks grow with the text's nesting: memory may run out for them, and for nothing
+    // else that a program without faults could meet.
     try {
-        // One reader a thread: its stacks keep their room from one text to the next.
-        thread_local Reader reader;
         return reader.read(expression);
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        return Failure::other;
+    } catch (const std::length_error&) {
         return Failure::other;
     }
 }

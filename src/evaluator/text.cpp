@@ -95,8 +95,8 @@ Decimal rounded_decimal(double magnitude, std::size_t significant, std::string& 
     return decimal_of_scientific(start, end);
 }
 
-// Exact, without spelling out a huge integer: its leading digits come from one division
-// by a power of ten.
+// Exact, without spelling out a huge integer: its leading digits come from a division by
+// a power of ten, and from a second one when the estimated digit count was one too many.
 Decimal rounded_decimal(const mpz_class& magnitude, std::size_t significant, std::string& buffer)
 {
     // The estimate of the digit count is exact or one too many.
@@ -227,13 +227,8 @@ std::string fitted_exponent_notation(const mpz_class& integer, std::size_t width
     return fitted_exponent_notation(sgn(integer) < 0, mpz_class(abs(integer)), estimated_exponent, width);
 }
 
-std::string fitted_exponent_notation(const Number& value, std::size_t width)
+std::string fitted_exponent_notation(double real, std::size_t width)
 {
-    if (const auto* small = std::get_if<std::int64_t>(&value))
-        return fitted_exponent_notation(mpz_class(static_cast<long>(*small)), width);
-    if (const auto* integer = std::get_if<mpz_class>(&value))
-        return fitted_exponent_notation(*integer, width);
-    const double real = std::get<double>(value);
     const double magnitude = std::fabs(real);
     ShortestBuffer buffer;
     return fitted_exponent_notation(std::signbit(real), magnitude, shortest_decimal(magnitude, buffer).exponent,
@@ -244,14 +239,16 @@ std::string fitted_exponent_notation(const Number& value, std::size_t width)
 
 std::string text_form(const Number& value)
 {
-    if (const auto* small = std::get_if<std::int64_t>(&value)) {
-        char buffer[24];  // -9223372036854775808
-        const auto [end, error] = std::to_chars(std::begin(buffer), std::end(buffer), *small);
-        return std::string(buffer, end);
-    }
-    if (const auto* integer = std::get_if<mpz_class>(&value))
-        return integer->get_str();
-    return real_text(std::get<double>(value));
+    return std::visit(overloaded{
+                              [](std::int64_t integer) {
+                                  char buffer[24];  // -9223372036854775808
+                                  const auto [end, error] = std::to_chars(std::begin(buffer), std::end(buffer), integer);
+                                  return std::string(buffer, end);
+                              },
+                              [](const mpz_class& integer) { return integer.get_str(); },
+                              [](double real) { return real_text(real); },
+                      },
+                      value);
 }
 
 std::string trim_trailing_zero(std::string text)
@@ -269,24 +266,41 @@ std::string fitted(const Number& value, const std::string& text, std::size_t wid
     const std::size_t point = text.find('.');
     if (point != std::string::npos && point <= width && text.find('e') == std::string::npos)
         return text.substr(0, width);
-    if (const auto* real = std::get_if<double>(&value); real && !std::isfinite(*real))
-        return text;
-    return fitted_exponent_notation(value, width);
+    return std::visit(overloaded{
+                              [width](std::int64_t integer) {
+                                  return fitted_exponent_notation(mpz_class(static_cast<long>(integer)), width);
+                              },
+                              [width](const mpz_class& integer) { return fitted_exponent_notation(integer, width); },
+                              // inf, -inf and nan have no other form.
+                              [width, &text](double real) {
+                                  return std::isfinite(real) ? fitted_exponent_notation(real, width) : text;
+                              },
+                      },
+                      value);
 }
 
 std::string fitted_text(const Number& value, std::size_t width, TrailingZero zero)
 {
-    if (const auto* integer = std::get_if<mpz_class>(&value)) {
-        // The digit count estimate is at most one too many.
-        const std::size_t least_length =
-                mpz_sizeinbase(integer->get_mpz_t(), 10) - 1 + (sgn(*integer) < 0 ? 1 : 0);
-        if (least_length > width)
-            return fitted_exponent_notation(*integer, width);
-    }
-    std::string text = text_form(value);
-    if (zero == TrailingZero::trim)
-        text = trim_trailing_zero(std::move(text));
-    return fitted(value, text, width);
+    const auto fitted_text_form = [&value, width, zero] {
+        std::string text = text_form(value);
+        if (zero == TrailingZero::trim)
+            text = trim_trailing_zero(std::move(text));
+        return fitted(value, text, width);
+    };
+    return std::visit(overloaded{
+                              [&](std::int64_t) { return fitted_text_form(); },
+                              // A huge integer that cannot fit is never spelled out in full.
+                              [&](const mpz_class& integer) {
+                                  // The digit count estimate is at most one too many.
+                                  const std::size_t least_length =
+                                          mpz_sizeinbase(integer.get_mpz_t(), 10) - 1 + (sgn(integer) < 0 ? 1 : 0);
+                                  if (least_length > width)
+                                      return fitted_exponent_notation(integer, width);
+                                  return fitted_text_form();
+                              },
+                              [&](double) { return fitted_text_form(); },
+                      },
+                      value);
 }
 
 }  // namespace evaluator
