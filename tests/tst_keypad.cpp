@@ -12,6 +12,15 @@ using Look = Keypad::Look;
 const QString division_by_zero = QString::fromUtf8("Деление на ноль невозможно");
 const QString error = QString::fromUtf8("Ошибка");
 
+// Presses the keys given, separated by spaces, and tells what the display shows after the last.
+Keypad::Display press_all(Keypad &keypad, const QString &keys)
+{
+    Keypad::Display shown{};
+    for (const QString &caption : keys.split(u' '))
+        shown = keypad.press(caption);
+    return shown;
+}
+
 } // namespace
 
 // Each row presses its keys, separated by spaces, on a fresh keypad, and gives
@@ -113,9 +122,7 @@ void TestKeypad::press()
     QFETCH(QString, entry);
 
     Keypad keypad;
-    Keypad::Display shown{};
-    for (const QString &caption : keys.split(u' '))
-        shown = keypad.press(caption);
+    const Keypad::Display shown = press_all(keypad, keys);
     QCOMPARE(shown.text, text);
     QCOMPARE(shown.look, look);
     QCOMPARE(keypad.entry(), entry);
@@ -147,10 +154,7 @@ void TestKeypad::result_keys_tell_what_they_computed()
     QFETCH(bool, computed);
 
     Keypad keypad;
-    Keypad::Display shown{};
-    for (const QString &caption : keys.split(u' '))
-        shown = keypad.press(caption);
-    QCOMPARE(shown.computed, computed);
+    QCOMPARE(press_all(keypad, keys).computed, computed);
 }
 
 QTEST_APPLESS_MAIN(TestKeypad)
