@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator.h"
+#include "key_style.h"
 #include "readme_promises.h"
 
 #include <QAccessible>
@@ -11,6 +12,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -102,6 +106,28 @@ bool shaded_from(const QColor &face, const QColor &colour)
     return std::abs(face.hsvHue() - colour.hsvHue()) <= 10 && face.hsvSaturation() > 96;
 }
 
+// The desktop's style as the keys' style hands it their drawing: it notes the
+// palettes it is given.
+class PaletteNotingStyle : public QProxyStyle
+{
+public:
+    explicit PaletteNotingStyle(QSet<qint64> &palettes)
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), palettes(palettes)
+    {
+    }
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (element == CE_PushButtonBevel)
+            palettes.insert(option->palette.cacheKey());
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+private:
+    QSet<qint64> &palettes;
+};
+
 } // namespace
 
 class TestCalculator : public QObject
@@ -112,6 +138,7 @@ private slots:
     void start_up();
     void captions_stand_out_from_the_faces_data();
     void captions_stand_out_from_the_faces();
+    void repainted_keys_keep_their_palettes();
     void window_icon_data();
     void window_icon();
     void each_click_runs_the_handler_once_data();
@@ -193,6 +220,30 @@ void TestCalculator::captions_stand_out_from_the_faces()
              qPrintable(QString("the caption is %1, at %2 : 1 against the face")
                                 .arg(QColor(boldest).name())
                                 .arg(strongest, 0, 'f', 2)));
+}
+
+// The desktop's style files its drawing of a key's face under the palette's cache
+// key, and the style sheet makes a new palette for each repaint of a hovered key:
+// unless the keys' style hands on one palette for each set of colours, the pixmap
+// cache gains a name at every repaint, and memory grows under the mouse.
+void TestCalculator::repainted_keys_keep_their_palettes()
+{
+    QSet<qint64> palettes;
+    Calculator calculator;
+    auto *key_style = calculator.window.findChild<KeyStyle *>();
+    QVERIFY(key_style);
+    key_style->setBaseStyle(new PaletteNotingStyle(palettes));
+    QPushButton *five = calculator.key("5");
+    for (int hover = 0; hover < 20; ++hover) {
+        QTest::mouseMove(five);
+        five->repaint();
+        five->repaint();
+        QTest::mouseMove(calculator.label());
+        five->repaint();
+    }
+    // Hovered or not, pressed or not, focused or not: a handful of states.
+    QVERIFY2(!palettes.isEmpty() && palettes.size() <= 8,
+             qPrintable(QString("%1 palettes in 60 repaints").arg(palettes.size())));
 }
 
 // The form's icon file, relative to the working directory, comes first; without it

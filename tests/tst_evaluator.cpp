@@ -500,6 +500,7 @@ void TestEvaluator::reads_only_its_text_data()
     };
     cut("sum", "1+2", "3", Kind::integer, "3");
     cut("integer", "12", "3", Kind::integer, "12");
+    cut("integer before a point", "1", ".5", Kind::integer, "1");
     cut("integer beyond 64 bits", "12345678901234567890", "1", Kind::integer, "12345678901234567890");
     cut("zero", "0", "5", Kind::integer, "0");
     cut("point", "1.", "5", Kind::real, "1.0");
