@@ -186,6 +186,7 @@ void TestEvaluator::literals_data()
     row("zeros only", "00", Kind::integer, "0");
     row("integer beyond 64 bits", "123456789012345678901234567890", Kind::integer,
         "123456789012345678901234567890");
+    row("nineteen digits beyond 64 bits", "9999999999999999999", Kind::integer, "9999999999999999999");
     row("trailing point", "5.", Kind::real, "5.0");
     row("leading point", ".5", Kind::real, "0.5");
     row("point inside", "5.25", Kind::real, "5.25");
@@ -385,6 +386,7 @@ void TestEvaluator::rounding_to_real_data()
     row("mixing ties to even, down", "(2**53+1)*1.0", Kind::real, "9007199254740992.0");
     row("mixing ties to even, up", "(2**53+3)*1.0", Kind::real, "9007199254740996.0");
     row("mixing above the tie", "(2**54+3)/2", Kind::real, "9007199254740994.0");
+    row("mixing an integer beyond 2**63", "(2**64-1)*1.0", Kind::real, "1.8446744073709552e+19");
     row("mixing rounds up to overflow", "(2**1024-2**970)*1.0", Kind::other);
     row("mixing largest finite", "(2**1024-2**971)*1.0", Kind::real, "1.7976931348623157e+308");
     row("mixing just below the tie", "(2**1024-2**970-1)*1.0", Kind::real, "1.7976931348623157e+308");
@@ -592,6 +594,17 @@ void TestEvaluator::work_budget_data()
     // Each quotient charges its operands twice, about 12,000,000 bits, and its powers
     // 6,000,000: the fourth quotient is refused, which divides by no zero.
     row("quotient refused", repeated("2**3000000/2**2999999+", 4) + "1", Kind::other);
+    // A floor quotient charges its dividend twice and its divisor: about 6,000,000 bits, its
+    // power 3,000,000, and each sum 9,000,000, as above.
+    row("four floor quotients", repeated("2**3000000//3+", 3) + "2**3000000//3", Kind::integer, "");
+    row("five floor quotients", repeated("2**3000000//3+", 4) + "2**3000000//3", Kind::other);
+    // A literal of n digits is charged 4n bits, 400,000 here, and its product by zero
+    // 664,382: 63 terms spend 67,056,066 bits, a 64th would pass 68,000,000.
+    const QByteArray literal_times_zero = "1" + repeated("0", 99999) + "*0";
+    row("63 literals of 100,000 digits", repeated(literal_times_zero + "+", 62) + literal_times_zero,
+        Kind::integer, "");
+    row("64 literals of 100,000 digits", repeated(literal_times_zero + "+", 63) + literal_times_zero,
+        Kind::other);
     // The display's heaviest entries still compute.
     row("products of large powers", "9**9**6*9**9**6", Kind::integer, "");
     row("quotient of large powers", "3**5**9//9**9**6", Kind::integer, "");
