@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "calculator.h"
+#include "display_label.h"
+#include "display_style.h"
 #include "ui_design_calculator.h"
 
 #include <QAccessible>
@@ -14,11 +17,13 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <algorithm>
+
+Q_DECLARE_METATYPE(Keypad::Look)
+
 namespace {
 
-const char *const large_style = "font: 60pt \"Calibri\";\ncolor: rgb(255, 255, 255);";
-const char *const medium_style = "font: 30pt \"Calibri\";\ncolor: rgb(255, 255, 255);";
-const char *const message_style = "font: 15pt \"MS Shell Dlg 2\";\ncolor: rgb(255, 255, 255);";
+using Look = Keypad::Look;
 
 // The keys in the order the form creates them, which is also the Tab order.
 const QStringList keys_in_creation_order = {
@@ -36,6 +41,8 @@ struct Form
     {
         return window.findChild<QPushButton *>(name);
     }
+
+    QList<QPushButton *> keys() const { return window.findChildren<QPushButton *>(); }
 
     QMainWindow window;
     Ui_MainWindow ui;
@@ -113,7 +120,7 @@ void TestDesignCalculator::display()
     QCOMPARE(form.ui.verticalLayout->itemAt(0)->widget(), label);
     QCOMPARE(form.ui.verticalLayout->itemAt(1)->layout(), form.ui.gridLayout);
     QCOMPARE(label->text(), "0");
-    QCOMPARE(label->styleSheet(), large_style);
+    QCOMPARE(label->styleSheet(), style_sheet_of(Look::large_entry));
     QCOMPARE(label->alignment(), Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
     QCOMPARE(label->maximumSize(), QSize(16777215, 242));
 
@@ -205,9 +212,9 @@ void TestDesignCalculator::tab_walks_the_keys_in_creation_order()
 void TestDesignCalculator::own_key_style_sheets()
 {
     Form form;
-    for (const QString &name : keys_in_creation_order) {
-        const QString expected = name == "bbackspace" ? "padding: 11px;" : "";
-        QCOMPARE(form.key(name)->styleSheet(), expected);
+    for (const QPushButton *key : form.keys()) {
+        const QString expected = key->objectName() == "bbackspace" ? "padding: 11px;" : "";
+        QCOMPARE(key->styleSheet(), expected);
     }
 }
 
@@ -234,33 +241,42 @@ void TestDesignCalculator::missing_icon_is_no_error()
 }
 
 // The designed sizes fill the display to its edge with the fonts that the set-up
-// installs; a missing font is substituted by a wider one and cuts digits off.
+// installs; a missing font is substituted by a wider one and cuts digits off. The
+// widest texts are typed on the window, which shows them in its own looks.
 void TestDesignCalculator::display_holds_its_widest_texts_data()
 {
-    QTest::addColumn<QString>("style");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<Look>("look");
 
-    QTest::newRow("large") << large_style << QString(8, u'8');
-    QTest::newRow("medium") << medium_style << QString(16, u'8');
-    QTest::newRow("message") << message_style << QString::fromUtf8("Деление на ноль невозможно");
+    QTest::newRow("large") << QString(8, u'8') << Look::large_entry;
+    QTest::newRow("medium") << QString(16, u'8') << Look::medium_entry;
+    QTest::newRow("message") << QStringLiteral("5÷0=") << Look::message;
 }
 
 void TestDesignCalculator::display_holds_its_widest_texts()
 {
-    QFETCH(QString, style);
-    QFETCH(QString, text);
+    QFETCH(QString, keys);
+    QFETCH(Look, look);
 
-    Form form;
-    form.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form.window));
-    QLabel *label = form.ui.screen;
-    label->setStyleSheet(style);
-    label->ensurePolished();
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QList<QPushButton *> form_keys = window.findChildren<QPushButton *>();
+    for (const QChar caption : keys) {
+        const auto key = std::find_if(form_keys.cbegin(), form_keys.cend(),
+                                      [caption](const QPushButton *key) { return key->text() == caption; });
+        QVERIFY2(key != form_keys.cend(), qPrintable(QString("no key ") + caption));
+        (*key)->click();
+    }
+    const QLabel *label = window.findChild<DisplayLabel *>();
+    QCOMPARE(label->styleSheet(), style_sheet_of(look));
 
+    const QString text = label->text();
     const int ink = QFontMetrics(label->font()).tightBoundingRect(text).width();
     const int overflow = ink - label->contentsRect().width();
     QVERIFY2(overflow <= 3,
-             qPrintable(QString("%1 px of ink in %2 px (font %3)")
+             qPrintable(QString("%1: %2 px of ink in %3 px (font %4)")
+                                .arg(text)
                                 .arg(ink)
                                 .arg(label->contentsRect().width())
                                 .arg(QFontInfo(label->font()).family())));
@@ -280,10 +296,10 @@ void TestDesignCalculator::every_key_has_its_own_spoken_name()
 {
     Form form;
     QSet<QString> names;
-    for (const QString &key : keys_in_creation_order) {
-        const QString name = form.key(key)->accessibleName();
-        QVERIFY2(!name.isEmpty(), qPrintable(key));
-        QVERIFY2(!names.contains(name), qPrintable(key + ": " + name));
+    for (const QPushButton *key : form.keys()) {
+        const QString name = key->accessibleName();
+        QVERIFY2(!name.isEmpty(), qPrintable(key->objectName()));
+        QVERIFY2(!names.contains(name), qPrintable(key->objectName() + ": " + name));
         names.insert(name);
     }
 }
