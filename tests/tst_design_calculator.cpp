@@ -25,13 +25,50 @@ namespace {
 
 using Look = Keypad::Look;
 
-// The keys in the order the form creates them, which is also the Tab order.
-const QStringList keys_in_creation_order = {
-    "b5", "bplus", "bequal", "b8", "bdot", "b9", "bminus", "b1",
-    "bplus_minus", "b7", "b6", "b0", "b4", "b3", "b2", "bmultiplication",
-    "bround_bracket1", "bround_bracket2", "bdivision", "bbackspace", "bclear", "bpower", "bsqrt",
-    "bpercent",
+// The keys as designed, in the order the form creates them, which is also the Tab
+// order: object name, caption and grid cell.
+struct DesignedKey
+{
+    const char *name;
+    QString caption;
+    int row;
+    int column;
 };
+
+const DesignedKey designed_keys[] = {
+    { "b5", "5", 3, 1 },
+    { "bplus", "+", 5, 3 },
+    { "bequal", "=", 6, 3 },
+    { "b8", "8", 5, 1 },
+    { "bdot", ".", 6, 2 },
+    { "b9", "9", 5, 2 },
+    { "bminus", QStringLiteral(u"\u002D"), 3, 3 },
+    { "b1", "1", 2, 0 },
+    { "bplus_minus", QStringLiteral(u"\u207A/\u208B"), 6, 0 },
+    { "b7", "7", 5, 0 },
+    { "b6", "6", 3, 2 },
+    { "b0", "0", 6, 1 },
+    { "b4", "4", 3, 0 },
+    { "b3", "3", 2, 2 },
+    { "b2", "2", 2, 1 },
+    { "bmultiplication", QStringLiteral(u"\u00D7"), 2, 3 },
+    { "bround_bracket1", "(", 1, 0 },
+    { "bround_bracket2", ")", 1, 1 },
+    { "bdivision", QStringLiteral(u"\u00F7"), 1, 3 },
+    { "bbackspace", QStringLiteral(u"\u232B"), 0, 3 },
+    { "bclear", QStringLiteral(u"\u0043"), 0, 2 },
+    { "bpower", QStringLiteral(u"x\u00B2"), 0, 0 },
+    { "bsqrt", QStringLiteral(u"\u00B2\u221Ax"), 0, 1 },
+    { "bpercent", "%", 1, 2 },
+};
+
+QStringList keys_in_creation_order()
+{
+    QStringList names;
+    for (const DesignedKey &key : designed_keys)
+        names << key.name;
+    return names;
+}
 
 struct Form
 {
@@ -135,30 +172,8 @@ void TestDesignCalculator::keys_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
 
-    QTest::newRow("bpower") << QStringLiteral(u"x\u00B2") << 0 << 0;
-    QTest::newRow("bsqrt") << QStringLiteral(u"\u00B2\u221Ax") << 0 << 1;
-    QTest::newRow("bclear") << QStringLiteral(u"\u0043") << 0 << 2;
-    QTest::newRow("bbackspace") << QStringLiteral(u"\u232B") << 0 << 3;
-    QTest::newRow("bround_bracket1") << "(" << 1 << 0;
-    QTest::newRow("bround_bracket2") << ")" << 1 << 1;
-    QTest::newRow("bpercent") << "%" << 1 << 2;
-    QTest::newRow("bdivision") << QStringLiteral(u"\u00F7") << 1 << 3;
-    QTest::newRow("b1") << "1" << 2 << 0;
-    QTest::newRow("b2") << "2" << 2 << 1;
-    QTest::newRow("b3") << "3" << 2 << 2;
-    QTest::newRow("bmultiplication") << QStringLiteral(u"\u00D7") << 2 << 3;
-    QTest::newRow("b4") << "4" << 3 << 0;
-    QTest::newRow("b5") << "5" << 3 << 1;
-    QTest::newRow("b6") << "6" << 3 << 2;
-    QTest::newRow("bminus") << QStringLiteral(u"\u002D") << 3 << 3;
-    QTest::newRow("b7") << "7" << 5 << 0;
-    QTest::newRow("b8") << "8" << 5 << 1;
-    QTest::newRow("b9") << "9" << 5 << 2;
-    QTest::newRow("bplus") << "+" << 5 << 3;
-    QTest::newRow("bplus_minus") << QStringLiteral(u"\u207A/\u208B") << 6 << 0;
-    QTest::newRow("b0") << "0" << 6 << 1;
-    QTest::newRow("bdot") << "." << 6 << 2;
-    QTest::newRow("bequal") << "=" << 6 << 3;
+    for (const DesignedKey &key : designed_keys)
+        QTest::newRow(key.name) << key.caption << key.row << key.column;
 }
 
 void TestDesignCalculator::keys()
@@ -190,7 +205,7 @@ void TestDesignCalculator::keys_are_created_in_order()
         if (qobject_cast<QPushButton *>(child))
             created << child->objectName();
     }
-    QCOMPARE(created, keys_in_creation_order);
+    QCOMPARE(created, keys_in_creation_order());
 }
 
 void TestDesignCalculator::tab_walks_the_keys_in_creation_order()
@@ -198,15 +213,16 @@ void TestDesignCalculator::tab_walks_the_keys_in_creation_order()
     Form form;
     form.window.show();
     QVERIFY(QTest::qWaitForWindowActive(&form.window));
-    form.key(keys_in_creation_order.first())->setFocus();
+    const QStringList keys = keys_in_creation_order();
+    form.key(keys.first())->setFocus();
 
     QStringList visited;
-    for (qsizetype i = 0; i < keys_in_creation_order.size(); ++i) {
+    for (qsizetype i = 0; i < keys.size(); ++i) {
         visited << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(visited, keys_in_creation_order);
-    QCOMPARE(QApplication::focusWidget()->objectName(), keys_in_creation_order.first());
+    QCOMPARE(visited, keys);
+    QCOMPARE(QApplication::focusWidget()->objectName(), keys.first());
 }
 
 void TestDesignCalculator::own_key_style_sheets()
