@@ -98,10 +98,12 @@ void TestKeypad::press_data()
                                          << "1234567890123456" << Look::medium_entry
                                          << "1234567890123456";
 
-    QTest::newRow("C") << "1 2 3 4 5 6 7 8 9 C" << "" << Look::large_entry << "";
+    QTest::newRow("C") << "5 C" << "" << Look::large_entry << "";
+    QTest::newRow("C in the medium font") << "1 2 3 4 5 6 7 8 9 C" << "" << Look::large_entry << "";
     QTest::newRow("⌫") << "1 2 3 4 5 6 7 8 9 ⌫" << "12345678" << Look::large_entry << "12345678";
     QTest::newRow("⌫ on nothing") << "⌫" << "" << Look::large_entry << "";
 
+    QTest::newRow("⁺/₋") << "5 ⁺/₋" << "-5" << Look::large_entry << "-5";
     QTest::newRow("⁺/₋ in front of the whole entry") << "5 + 3 ⁺/₋" << "-5+3" << Look::large_entry
                                                    << "-5+3";
     QTest::newRow("⁺/₋ twice") << "5 ⁺/₋ ⁺/₋" << "5" << Look::large_entry << "5";
