@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "key_style.h"
 
-#include <QApplication>
 #include <QPushButton>
 #include <QStyleOptionButton>
 
@@ -13,17 +12,16 @@ constexpr std::size_t palettes_kept = 16;
 
 } // namespace
 
-KeyStyle::KeyStyle(QObject *owner) : QProxyStyle(QApplication::style()->name())
+KeyStyle::KeyStyle(QObject *owner) : QProxyStyle(QStringLiteral("Fusion"))
 {
     setParent(owner);
 }
 
 void KeyStyle::dress(QPushButton *key)
 {
-    // Only the caption colour is the key's own; the others still follow the desktop.
-    QPalette captions;
-    captions.setColor(QPalette::ButtonText, Qt::black);
-    key->setPalette(captions);
+    // Every colour, not only the caption's: Fusion derives the keys' edges and focus
+    // frame from the palette, which a dark desktop would darken.
+    key->setPalette(standardPalette());
     key->setStyle(this);
 }
 
