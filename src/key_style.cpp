@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "key_style.h"
 
-#include <QPushButton>
 #include <QStyleOptionButton>
+#include <QWidget>
 
 namespace {
 
@@ -17,12 +17,12 @@ KeyStyle::KeyStyle(QObject *owner) : QProxyStyle(QStringLiteral("Fusion"))
     setParent(owner);
 }
 
-void KeyStyle::dress(QPushButton *key)
+void KeyStyle::dress(QWidget *widget)
 {
     // Every colour, not only the caption's: Fusion derives the keys' edges and focus
     // frame from the palette, which a dark desktop would darken.
-    key->setPalette(standardPalette());
-    key->setStyle(this);
+    widget->setPalette(standardPalette());
+    widget->setStyle(this);
 }
 
 void KeyStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-class QPushButton;
+class QWidget;
 
 // The keys' look on every desktop, as the window's style sheet draws it with Fusion
 // on a light one, in memory that stays flat.
@@ -19,7 +19,9 @@ class QPushButton;
 // style draw no focus frame after Tab, and their keys ask for more height than the
 // window has, so that the display's font moved the rows. A dressed key is drawn by
 // Fusion in Fusion's own colours, whose captions are black where the sheet says
-// nothing, and whose keys fit; the desktop's menus keep its style and colours.
+// nothing, and whose keys fit. The display is dressed too, so that its selection
+// has Fusion's blue rather than the desktop's; the desktop's menus keep its style
+// and colours.
 //
 // For a hovered key the sheet hands the style a palette modified afresh for each
 // repaint. The style files its drawing of the key's face in the pixmap cache under a
@@ -31,13 +33,13 @@ class QPushButton;
 class KeyStyle : public QProxyStyle
 {
 public:
-    // Draws like Fusion. Deleted with `owner`, the window whose keys it dresses: a
-    // window deletes its children in the order they were made, the keys before this
-    // style.
+    // Draws like Fusion. Deleted with `owner`, the window whose widgets it dresses: a
+    // window deletes its children in the order they were made, its widgets before
+    // this style.
     explicit KeyStyle(QObject *owner);
 
-    // Gives the key Fusion's colours and this style.
-    void dress(QPushButton *key);
+    // Gives a key, or the display, Fusion's colours and this style.
+    void dress(QWidget *widget);
 
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget) const override;

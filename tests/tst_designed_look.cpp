@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QTest>
 
 #include <algorithm>
@@ -42,10 +41,12 @@ QLabel *display(const MainWindow &window)
     return window.findChild<QLabel *>("screen");
 }
 
-// A fresh window after the keys given (separated by spaces) are clicked, with the
-// pointer on the key captioned `hovered` or else on the display, after one Tab when
-// `tabbed`; as the application's current style draws it.
-void picture_window(const QString &keys, const QString &hovered, bool tabbed, QImage *picture)
+// What is done after the keys are clicked, before the window is pictured.
+enum class Then { nothing, point_at_five, press_tab, double_click_display };
+
+// A fresh window after the keys given (separated by spaces) are clicked and what is
+// done then, as the application's current style draws it.
+void picture_window(const QString &keys, Then then, QImage *picture)
 {
     MainWindow window;
     window.show();
@@ -55,14 +56,20 @@ void picture_window(const QString &keys, const QString &hovered, bool tabbed, QI
         QVERIFY2(pressed, qPrintable("no key " + caption));
         QTest::mouseClick(pressed, Qt::LeftButton);
     }
-    if (tabbed)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    // From the display, so that a pointer already where the key now is enters it too.
+    // From the display, so that a pointer already where the five now is enters it too.
     QTest::mouseMove(display(window));
-    if (!hovered.isEmpty()) {
-        QPushButton *pointed = key(window, hovered);
-        QVERIFY(pointed);
-        QTest::mouseMove(pointed);
+    switch (then) {
+    case Then::nothing:
+        break;
+    case Then::point_at_five:
+        QTest::mouseMove(key(window, "5"));
+        break;
+    case Then::press_tab:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        break;
+    case Then::double_click_display:
+        QTest::mouseDClick(display(window), Qt::LeftButton);
+        break;
     }
     *picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
@@ -98,6 +105,8 @@ QString leave_for_inspection(const QImage &desktop, const QImage &designed)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Then)
+
 class TestDesignedLook : public QObject
 {
     Q_OBJECT
@@ -122,29 +131,28 @@ void TestDesignedLook::initTestCase()
         QCOMPARE(desktop_style, asked.toLower());
 }
 
-// Faces, captions, the hovered key's orange, the focus frame after Tab, and where
-// the display and each row sit, at each size of the display.
+// Faces, captions, the hovered key's orange, the focus frame after Tab, the
+// selection, and where the display and each row sit at each size of the display.
 void TestDesignedLook::window_looks_as_designed_data()
 {
     QTest::addColumn<QString>("keys");
-    QTest::addColumn<QString>("hovered");
-    QTest::addColumn<bool>("tabbed");
+    QTest::addColumn<Then>("then");
 
-    QTest::newRow("at start") << "" << "" << false;
-    QTest::newRow("key under the pointer") << "" << "5" << false;
-    QTest::newRow("focus after Tab") << "" << "" << true;
-    QTest::newRow("medium entry") << "1 2 3 4 5 6 7 8 9" << "" << false;
-    QTest::newRow("message") << "1 ÷ 0 =" << "" << false;
+    QTest::newRow("at start") << "" << Then::nothing;
+    QTest::newRow("key under the pointer") << "" << Then::point_at_five;
+    QTest::newRow("focus after Tab") << "" << Then::press_tab;
+    QTest::newRow("medium entry") << "1 2 3 4 5 6 7 8 9" << Then::nothing;
+    QTest::newRow("message") << "1 ÷ 0 =" << Then::nothing;
+    QTest::newRow("selected entry") << "1 2 3" << Then::double_click_display;
 }
 
 void TestDesignedLook::window_looks_as_designed()
 {
     QFETCH(QString, keys);
-    QFETCH(QString, hovered);
-    QFETCH(bool, tabbed);
+    QFETCH(Then, then);
 
     QImage desktop;
-    picture_window(keys, hovered, tabbed, &desktop);
+    picture_window(keys, then, &desktop);
     if (QTest::currentTestFailed())
         return;
 
@@ -152,7 +160,7 @@ void TestDesignedLook::window_looks_as_designed()
     QApplication::setStyle(designed_style);
     QApplication::setPalette(QApplication::style()->standardPalette());
     QImage designed;
-    picture_window(keys, hovered, tabbed, &designed);
+    picture_window(keys, then, &designed);
     QApplication::setStyle(desktop_style);
     QApplication::setPalette(desktop_palette);
     if (QTest::currentTestFailed())
