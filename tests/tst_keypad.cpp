@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "keypad.h"
+#include "message.h"
 
 #include <QTest>
 
@@ -9,8 +10,8 @@ namespace {
 
 using Look = Keypad::Look;
 
-const QString division_by_zero = QString::fromUtf8("Деление на ноль невозможно");
-const QString error = QString::fromUtf8("Ошибка");
+const QString division_by_zero = text_of(Message::division_by_zero);
+const QString error = text_of(Message::error);
 
 // Presses the keys given, separated by spaces, and tells what the display shows after the last.
 Keypad::Display press_all(Keypad &keypad, const QString &keys)
