@@ -13,7 +13,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
-#include <QStyleFactory>
 #include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,7 +96,7 @@ double contrast(QRgb one, QRgb other)
     return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
-// The desktop's style shades a key's face from the colour the style sheet gives it:
+// The style shades a key's face from the colour the style sheet gives it:
 // a white face stays near-white, an orange one keeps its hue.
 bool shaded_from(const QColor &face, const QColor &colour)
 {
@@ -106,13 +105,13 @@ bool shaded_from(const QColor &face, const QColor &colour)
     return std::abs(face.hsvHue() - colour.hsvHue()) <= 10 && face.hsvSaturation() > 96;
 }
 
-// The desktop's style as the keys' style hands it their drawing: it notes the
-// palettes it is given.
+// The style that the keys' style hands their drawing on to: it notes the palettes
+// it is given.
 class PaletteNotingStyle : public QProxyStyle
 {
 public:
-    explicit PaletteNotingStyle(QSet<qint64> &palettes)
-        : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), palettes(palettes)
+    PaletteNotingStyle(const QString &style, QSet<qint64> &palettes)
+        : QProxyStyle(style), palettes(palettes)
     {
     }
 
@@ -222,7 +221,7 @@ void TestCalculator::captions_stand_out_from_the_faces()
                                 .arg(strongest, 0, 'f', 2)));
 }
 
-// The desktop's style files its drawing of a key's face under the palette's cache
+// The style files its drawing of a key's face under the palette's cache
 // key, and the style sheet makes a new palette for each repaint of a hovered key:
 // unless the keys' style hands on one palette for each set of colours, the pixmap
 // cache gains a name at every repaint, and memory grows under the mouse.
@@ -232,7 +231,7 @@ void TestCalculator::repainted_keys_keep_their_palettes()
     Calculator calculator;
     auto *key_style = calculator.window.findChild<KeyStyle *>();
     QVERIFY(key_style);
-    key_style->setBaseStyle(new PaletteNotingStyle(palettes));
+    key_style->setBaseStyle(new PaletteNotingStyle(key_style->baseStyle()->name(), palettes));
     QPushButton *five = calculator.key("5");
     for (int hover = 0; hover < 20; ++hover) {
         QTest::mouseMove(five);
