@@ -7,7 +7,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QContextMenuEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 
@@ -47,6 +49,9 @@ MainWindow::MainWindow() : ui(std::make_unique<Ui_MainWindow>())
         key_style->dress(key);
     }
     offer_copy();
+    // The Tab chain runs round the keys in the order of their creation and on to the
+    // display, made before them; the window opens on the first key.
+    ui->b5->setFocus();
 }
 
 MainWindow::~MainWindow() = default;
@@ -74,18 +79,38 @@ void MainWindow::offer_copy()
     connect(ui->screen, &QLabel::customContextMenuRequested, this, [this](const QPoint &position) {
         auto *menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        QAction *copy = menu->addAction(QStringLiteral("Копировать"), this, [this] {
-            const QLabel *display = ui->screen;
-            QGuiApplication::clipboard()->setText(
-                    display->hasSelectedText() ? display->selectedText() : display->text());
-        });
+        QAction *copy =
+                menu->addAction(QStringLiteral("Копировать"), this, &MainWindow::copy_display);
         copy->setEnabled(!ui->screen->text().isEmpty());
         menu->popup(ui->screen->mapToGlobal(position));
     });
 }
 
+void MainWindow::copy_display()
+{
+    const QLabel *display = ui->screen;
+    QGuiApplication::clipboard()->setText(display->hasSelectedText() ? display->selectedText()
+                                                                      : display->text());
+}
+
+// From the keyboard, the display copies and opens its menu as it does for the mouse.
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ui->screen && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Copy)) {
+            copy_display();
+            return true;
+        }
+        if (key->key() == Qt::Key_Menu
+            || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+            const QPoint centre = ui->screen->rect().center();
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, centre,
+                                      ui->screen->mapToGlobal(centre));
+            QCoreApplication::sendEvent(ui->screen, &request);
+            return true;
+        }
+    }
     if (watched == ui->screen && event->type() == QEvent::MouseButtonDblClick) {
         const QString text = ui->screen->text();
         ui->screen->setSelection(0, int(text.size()));
@@ -103,8 +128,7 @@ void MainWindow::show_on_display(const Keypad::Display &display)
 {
     ui->screen->setStyleSheet(style_of(display.look));
     ui->screen->setText(display.text);
-    // A screen reader follows the focus, which stays on the pressed key: the display
-    // itself announces a result or a message, while a typed key was heard by its name.
-    if (display.computed)
-        AccessibleDisplay::announce(ui->screen);
+    // A screen reader follows the focus, which stays on the pressed key: what the key's
+    // name does not tell, the display announces itself.
+    AccessibleDisplay::announce(ui->screen, display.announcement);
 }

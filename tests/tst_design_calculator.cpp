@@ -20,7 +20,7 @@ const char *const large_style = "font: 60pt \"Calibri\";\ncolor: rgb(255, 255, 2
 const char *const medium_style = "font: 30pt \"Calibri\";\ncolor: rgb(255, 255, 255);";
 const char *const message_style = "font: 15pt \"MS Shell Dlg 2\";\ncolor: rgb(255, 255, 255);";
 
-// The keys in the order the form creates them, which is also the Tab order.
+// The keys in the order the form creates them, which is also their Tab order.
 const QStringList keys_in_creation_order = {
     "b5", "bplus", "bequal", "b8", "bdot", "b9", "bminus", "b1",
     "bplus_minus", "b7", "b6", "b0", "b4", "b3", "b2", "bmultiplication",
@@ -54,7 +54,7 @@ private slots:
     void keys_data();
     void keys();
     void keys_are_created_in_order();
-    void tab_walks_the_keys_in_creation_order();
+    void tab_walks_the_keys_in_creation_order_then_the_display();
     void own_key_style_sheets();
     void icon_from_the_working_directory();
     void missing_icon_is_no_error();
@@ -63,7 +63,7 @@ private slots:
     void device_pixels_follow_the_scale();
     void every_key_has_its_own_spoken_name();
     void display_is_spoken_as_its_text();
-    void display_text_is_selectable_with_the_mouse_only();
+    void display_text_is_selectable_with_mouse_and_keyboard();
 };
 
 void TestDesignCalculator::window()
@@ -186,20 +186,23 @@ void TestDesignCalculator::keys_are_created_in_order()
     QCOMPARE(created, keys_in_creation_order);
 }
 
-void TestDesignCalculator::tab_walks_the_keys_in_creation_order()
+void TestDesignCalculator::tab_walks_the_keys_in_creation_order_then_the_display()
 {
     Form form;
     form.window.show();
     QVERIFY(QTest::qWaitForWindowActive(&form.window));
     form.key(keys_in_creation_order.first())->setFocus();
+    const QStringList chain = keys_in_creation_order + QStringList{ "screen" };
 
     QStringList visited;
-    for (qsizetype i = 0; i < keys_in_creation_order.size(); ++i) {
+    for (qsizetype i = 0; i < chain.size(); ++i) {
         visited << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(visited, keys_in_creation_order);
-    QCOMPARE(QApplication::focusWidget()->objectName(), keys_in_creation_order.first());
+    QCOMPARE(visited, chain);
+    QCOMPARE(QApplication::focusWidget()->objectName(), chain.first());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), chain.last());
 }
 
 void TestDesignCalculator::own_key_style_sheets()
@@ -298,12 +301,12 @@ void TestDesignCalculator::display_is_spoken_as_its_text()
     QCOMPARE(spoken->text(QAccessible::Name), "0");
 }
 
-// Selecting must not put the display into the keys' Tab chain.
-void TestDesignCalculator::display_text_is_selectable_with_the_mouse_only()
+void TestDesignCalculator::display_text_is_selectable_with_mouse_and_keyboard()
 {
     Form form;
-    QCOMPARE(form.ui.screen->textInteractionFlags(), Qt::TextSelectableByMouse);
-    QCOMPARE(form.ui.screen->focusPolicy(), Qt::ClickFocus);
+    QCOMPARE(form.ui.screen->textInteractionFlags(),
+             Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QCOMPARE(form.ui.screen->focusPolicy(), Qt::StrongFocus);
 }
 
 QTEST_MAIN(TestDesignCalculator)
