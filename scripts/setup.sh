@@ -21,7 +21,8 @@ if [[ "${1:-}" == test ]]; then
                orca speech-dispatcher speech-dispatcher-espeak-ng openbox xdotool)
 fi
 if [[ "${1:-}" == bench ]]; then
-    packages+=(libbenchmark-dev time libxcb1-dev xvfb valgrind)
+    # espeak-ng and sox measure how long speech takes (bench/speech_lengths.sh).
+    packages+=(libbenchmark-dev time libxcb1-dev xvfb valgrind espeak-ng sox)
 fi
 
 missing=()
