@@ -1,25 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accessible_display.h"
 
+#include "display_label.h"
 #include "spoken_form.h"
 
 #include <QAccessibleObject>
 #include <QFontMetrics>
-#include <QLabel>
 
 namespace {
-
-// The form names its display so.
-const QString display_name = QStringLiteral("screen");
 
 const QString display_full = QStringLiteral("Дисплей заполнен");
 
 QAccessibleInterface *interface_for(const QString &, QObject *object)
 {
-    auto *label = qobject_cast<QLabel *>(object);
-    if (label == nullptr || label->objectName() != display_name)
+    auto *display = qobject_cast<DisplayLabel *>(object);
+    if (display == nullptr)
         return nullptr;
-    return new AccessibleDisplay(label);
+    return new AccessibleDisplay(display);
 }
 
 // A phrase that screen readers speak when it is shown, about the display that is

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "keypad.h"
+#include "message.h"
 #include "spoken_form.h"
 
 #include <QTest>
@@ -12,8 +13,8 @@ namespace {
 using Look = Keypad::Look;
 using Announcement = Keypad::Announcement;
 
-const QString division_by_zero = QString::fromUtf8("Деление на ноль невозможно");
-const QString error = QString::fromUtf8("Ошибка");
+const QString division_by_zero = text_of(Message::division_by_zero);
+const QString error = text_of(Message::error);
 
 // Presses the keys given, separated by spaces, and tells what the display shows after the last.
 Keypad::Display press_all(Keypad &keypad, const QString &keys)
@@ -197,8 +198,7 @@ void TestKeypad::spoken_forms_data()
     QTest::newRow("negative power of ten")
             << "1 ÷ 1 0 0 0 0 0 ⁺/₋ =" << "-1e-05" << "минус 10 в степени минус 5";
     QTest::newRow("expression") << "5 - 3 . 0" << "5-3.0" << "5-3.0";
-    QTest::newRow("message") << "5 ÷ 0 =" << "Деление на ноль невозможно"
-                             << "Деление на ноль невозможно";
+    QTest::newRow("message") << "5 ÷ 0 =" << division_by_zero << division_by_zero;
     QTest::newRow("blank") << "C" << "" << "";
     QTest::newRow("minus alone") << "⁺/₋" << "-" << "-";
 }
