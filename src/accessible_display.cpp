@@ -7,6 +7,8 @@
 #include <QAccessibleObject>
 #include <QFontMetrics>
 
+#include <utility>
+
 namespace {
 
 const QString display_full = QStringLiteral("Дисплей заполнен");
@@ -21,7 +23,7 @@ QAccessibleInterface *interface_for(const QString &, QObject *object)
 
 // A phrase that screen readers speak when it is shown, about the display that is
 // its parent. The display does not count it among its children: it has no place
-// on screen, and a review of the window would find it there.
+// on screen, where a review of the window would come upon it.
 class Notice : public QAccessibleObject
 {
 public:
