@@ -30,6 +30,7 @@ MainWindow::MainWindow() : ui(std::make_unique<Ui_MainWindow>())
         connect(key, &QPushButton::clicked, this, &MainWindow::pushed_button);
         key_style->dress(key);
     }
+    key_style->dress(ui->screen);
     offer_copy();
     // The Tab chain runs round the keys in the order of their creation and on to the
     // display, made before them; the window opens on the first key.
