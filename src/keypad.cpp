@@ -27,8 +27,13 @@ Message message_for(evaluator::Failure failure)
     Q_UNREACHABLE();
 }
 
-// What a key leaves: the new entry, or a message in its place.
-using Answer = std::variant<QString, Message>;
+// A key that the full display has no room for.
+struct DisplayFull
+{
+};
+
+// What a key leaves: the new entry, a message in its place, or everything as it was.
+using Answer = std::variant<QString, Message, DisplayFull>;
 
 using evaluator::overloaded;
 using evaluator::TrailingZero;
@@ -79,7 +84,14 @@ Answer toggle_sign(const QString &entry)
         return entry.mid(1);
     if (entry.size() < Keypad::capacity)
         return u'-' + entry;
-    return entry;
+    return DisplayFull{};
+}
+
+Answer type(const QString &entry, QStringView caption)
+{
+    if (entry.size() < Keypad::capacity)
+        return entry + caption.toString();
+    return DisplayFull{};
 }
 
 // Squares the last operand: the power binds tighter than anything before it.
@@ -150,43 +162,40 @@ constexpr QStringView typed_captions[] = {
     u".", u"+", u"-", u"×", u"÷", u"(", u")",
 };
 
-enum class Kind {
-    editing,
-    result,
-};
+using Announcement = Keypad::Announcement;
 
 struct KeyAction
 {
     QStringView caption;
     Answer (*answer)(const QString &entry);
-    Kind kind;
+    Announcement announcement;
 };
 
 constexpr KeyAction key_actions[] = {
-        { u"C", clear, Kind::editing },
-        { u"⌫", erase_last, Kind::editing },
-        { u"⁺/₋", toggle_sign, Kind::editing },
-        { u"x²", square, Kind::result },
-        { u"²√x", square_root, Kind::result },
-        { u"%", percent, Kind::result },
-        { u"=", equals, Kind::result },
+        { u"C", clear, Announcement::nothing },
+        { u"⌫", erase_last, Announcement::display },
+        { u"⁺/₋", toggle_sign, Announcement::display },
+        { u"x²", square, Announcement::display },
+        { u"²√x", square_root, Announcement::display },
+        { u"%", percent, Announcement::display },
+        { u"=", equals, Announcement::display },
 };
 
 struct KeyAnswer
 {
     Answer answer;
-    Kind kind;
+    Announcement announcement;
 };
 
 std::optional<KeyAnswer> answer_to(QStringView caption, const QString &entry)
 {
     for (const QStringView typed : typed_captions) {
         if (caption == typed)
-            return KeyAnswer{ entry + caption.toString(), Kind::editing };
+            return KeyAnswer{ type(entry, caption), Announcement::nothing };
     }
     for (const KeyAction &key : key_actions) {
         if (caption == key.caption)
-            return KeyAnswer{ key.answer(entry), key.kind };
+            return KeyAnswer{ key.answer(entry), key.announcement };
     }
     return std::nullopt;
 }
@@ -199,26 +208,29 @@ Keypad::Display Keypad::press(QStringView caption)
     try {
         answer = answer_to(caption, entry_);
     } catch (const std::bad_alloc &) {
-        answer = KeyAnswer{ Message::error, Kind::result };
+        answer = KeyAnswer{ Message::error, Announcement::display };
     }
     if (!answer) {
-        shown_.computed = false;
+        shown_.announcement = Announcement::nothing;
         return shown_;
     }
 
+    shown_.announcement = answer->announcement;
     std::visit(overloaded{
                        [this](const QString &entry) {
-                           entry_ = entry.left(capacity);
-                           shown_ = { entry_,
-                                      entry_.size() <= large_font_capacity ? Look::large_entry
-                                                                           : Look::medium_entry };
+                           entry_ = entry;
+                           shown_.text = entry_;
+                           shown_.look = entry_.size() <= large_font_capacity
+                                   ? Look::large_entry
+                                   : Look::medium_entry;
                        },
                        [this](Message message) {
                            entry_.clear();
-                           shown_ = { text_of(message), Look::message };
+                           shown_.text = text_of(message);
+                           shown_.look = Look::message;
                        },
+                       [this](DisplayFull) { shown_.announcement = Announcement::display_full; },
                },
                answer->answer);
-    shown_.computed = answer->kind == Kind::result;
     return shown_;
 }
