@@ -230,16 +230,21 @@ std::optional<KeyAnswer> answer_to(QStringView caption, const QString &entry)
     return std::nullopt;
 }
 
+// Memory running out for a huge result is an error like any other.
+std::optional<KeyAnswer> answer_in_memory(QStringView caption, const QString &entry)
+{
+    try {
+        return answer_to(caption, entry);
+    } catch (const std::bad_alloc &) {
+        return KeyAnswer{ Message::error, Kind::result };
+    }
+}
+
 } // namespace
 
 Keypad::Display Keypad::press(QStringView caption)
 {
-    std::optional<KeyAnswer> answer;
-    try {
-        answer = answer_to(caption, entry_);
-    } catch (const std::bad_alloc &) {
-        answer = KeyAnswer{ Message::error, Kind::result };
-    }
+    std::optional<KeyAnswer> answer = answer_in_memory(caption, entry_);
     if (!answer) {
         shown_.computed = false;
         return shown_;
