@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Measures the evaluator in a Release build: single presses with Google Benchmark,
-# then the keypad's presses and a fitted result's whole value, the evaluate tool streaming 100,000 typical lines, and the peak memory of each
-# heavy entry answered by the tool in a process of its own. Arguments go to the
-# benchmark, e.g. --benchmark_filter=typical.
+# Measures in a Release build: the evaluator's single presses with Google Benchmark,
+# the keypad's presses and a fitted result's whole value, the evaluate tool streaming
+# 100,000 typical lines, and the peak memory of each heavy entry answered by the tool
+# in a process of its own. Arguments go to each benchmark, e.g.
+# --benchmark_filter=typical.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh bench
