@@ -9,13 +9,25 @@ cd "$(dirname "$0")/.."
 [[ -n "${INSIDE_XVFB:-}" ]] || exec env INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1400x1200x24" "$0" "$@"
 
 program=${1:-build/src/calculator}
-declare -A key_centre=(
-    [x²]="47 164" [root]="129 164" [C]="211 164" [back]="293 164"
-    ["("]="47 226" [")"]="129 226" [%]="211 226" [÷]="293 226"
-    [1]="47 288" [2]="129 288" [3]="211 288" [×]="293 288"
-    [4]="47 350" [5]="129 350" [6]="211 350" [-]="293 350"
-    [7]="47 412" [8]="129 412" [9]="211 412" [+]="293 412"
-    [sign]="47 474" [0]="129 474" [.]="211 474" [=]="293 474"
+# Each key's centre, from its cell in the form: the grid's columns are 82 pixels
+# apart from x 47, its rows (leaving out the empty one) 62 pixels apart from y 164.
+declare -A key_centre
+while IFS=$'\t' read -r caption x y; do
+    key_centre[$caption]="$x $y"
+done < <(python3 - src/design_calculator.ui <<'PYTHON'
+import sys
+import xml.etree.ElementTree as ElementTree
+
+cells = {}
+for item in ElementTree.parse(sys.argv[1]).iter("item"):
+    widget = item.find("widget[@class='QPushButton']")
+    if widget is not None:
+        caption = widget.find("property[@name='text']/string").text
+        cells[caption] = (int(item.get("row")), int(item.get("column")))
+rows = sorted({row for row, _ in cells.values()})
+for caption, (row, column) in cells.items():
+    print(f"{caption}\t{47 + 82 * column}\t{164 + 62 * rows.index(row)}")
+PYTHON
 )
 
 # Clicks the keys given, at the window's scale.

@@ -1,19 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accessible_display.h"
 
-#include <QLabel>
+#include "display_label.h"
 
 namespace {
 
-// The form names its display so.
-const QString display_name = QStringLiteral("screen");
-
 QAccessibleInterface *interface_for(const QString &, QObject *object)
 {
-    auto *label = qobject_cast<QLabel *>(object);
-    if (label == nullptr || label->objectName() != display_name)
+    auto *display = qobject_cast<DisplayLabel *>(object);
+    if (display == nullptr)
         return nullptr;
-    return new AccessibleDisplay(label);
+    return new AccessibleDisplay(display);
 }
 
 } // namespace

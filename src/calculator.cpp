@@ -2,6 +2,7 @@
 #include "calculator.h"
 
 #include "accessible_display.h"
+#include "display_style.h"
 #include "key_style.h"
 #include "ui_design_calculator.h"
 
@@ -13,23 +14,6 @@
 #include <QPushButton>
 #include <QToolTip>
 
-namespace {
-
-QString style_of(Keypad::Look look)
-{
-    switch (look) {
-    case Keypad::Look::large_entry:
-        return QStringLiteral("font: 60pt \"Calibri\";\ncolor: rgb(255, 255, 255);");
-    case Keypad::Look::medium_entry:
-        return QStringLiteral("font: 30pt \"Calibri\";\ncolor: rgb(255, 255, 255);");
-    case Keypad::Look::message:
-        return QStringLiteral("font: 15pt \"MS Shell Dlg 2\";\ncolor: rgb(255, 255, 255);");
-    }
-    Q_UNREACHABLE();
-}
-
-} // namespace
-
 MainWindow::MainWindow() : ui(std::make_unique<Ui_MainWindow>())
 {
     AccessibleDisplay::install();
@@ -39,12 +23,9 @@ MainWindow::MainWindow() : ui(std::make_unique<Ui_MainWindow>())
     if (windowIcon().availableSizes().isEmpty())
         setWindowIcon(QIcon(QStringLiteral(":/img/calculator.ico")));
 
+    // Every key of the form, wherever it sits: the keypad tells them apart by caption.
     auto *key_style = new KeyStyle(this);
-    for (QPushButton *key :
-         { ui->bclear, ui->bbackspace, ui->b0, ui->b1, ui->b2, ui->b3, ui->b4, ui->b5, ui->b6,
-           ui->b7, ui->b8, ui->b9, ui->bplus, ui->bminus, ui->bmultiplication, ui->bdivision,
-           ui->bplus_minus, ui->bdot, ui->bround_bracket1, ui->bround_bracket2, ui->bequal,
-           ui->bpower, ui->bsqrt, ui->bpercent }) {
+    for (QPushButton *key : ui->centralwidget->findChildren<QPushButton *>()) {
         connect(key, &QPushButton::clicked, this, &MainWindow::pushed_button);
         key_style->dress(key);
     }
@@ -120,7 +101,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MainWindow::show_on_display(const Keypad::Display &display)
 {
-    ui->screen->setStyleSheet(style_of(display.look));
+    ui->screen->setStyleSheet(style_sheet_of(display.look));
     ui->screen->setText(display.text);
     // A screen reader follows the focus, which stays on the pressed key: the display
     // itself announces a result or a message, while a typed key was heard by its name.

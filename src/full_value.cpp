@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "full_value.h"
 
-#include <QLocale>
+#include "message.h"
 
 #include <utility>
 
@@ -9,13 +9,6 @@ namespace {
 
 // Wider than this, a glance would be longer than the window is wide.
 constexpr std::size_t glance_digits = 40;
-
-// How many digits an integer has, in the Russian way of grouping them (1 000 000).
-QString digit_count(std::size_t count)
-{
-    return QStringLiteral("Всего цифр: %1")
-            .arg(QLocale(QLocale::Russian, QLocale::Russia).toString(qulonglong(count)));
-}
 
 } // namespace
 
@@ -43,7 +36,7 @@ QString FullValue::glance() const
                             return text();
                         const QString sign = sgn(integer) < 0 ? QStringLiteral("-") : QString();
                         return sign + QString::fromStdString(leading.digits) + u'…' + u'\n'
-                                + digit_count(leading.count);
+                                + digit_count_text(leading.count);
                     },
             },
             value);

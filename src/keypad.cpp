@@ -2,6 +2,7 @@
 #include "keypad.h"
 
 #include "evaluator.h"
+#include "message.h"
 
 #include <new>
 #include <optional>
@@ -11,22 +12,6 @@ namespace {
 
 // Entries up to this length fit the display in the large font.
 constexpr qsizetype large_font_capacity = 8;
-
-enum class Message {
-    division_by_zero,
-    error,
-};
-
-QString text_of(Message message)
-{
-    switch (message) {
-    case Message::division_by_zero:
-        return QStringLiteral("Деление на ноль невозможно");
-    case Message::error:
-        return QStringLiteral("Ошибка");
-    }
-    Q_UNREACHABLE();
-}
 
 Message message_for(evaluator::Failure failure)
 {

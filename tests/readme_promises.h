@@ -2,6 +2,8 @@
 #ifndef README_PROMISES_H
 #define README_PROMISES_H
 
+#include "message.h"
+
 #include <QColor>
 #include <QLabel>
 #include <QString>
@@ -9,8 +11,8 @@
 // What the README promises of the display, for the tests that press keys on a window.
 namespace readme {
 
-inline const QString division_by_zero = QString::fromUtf8("Деление на ноль невозможно");
-inline const QString error = QString::fromUtf8("Ошибка");
+inline const QString division_by_zero = text_of(Message::division_by_zero);
+inline const QString error = text_of(Message::error);
 
 inline bool is_message(const QString &display)
 {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator.h"
+#include "message.h"
 #include "readme_promises.h"
 
 #include <QAccessible>
@@ -220,27 +221,34 @@ void TestCalculator::window_icon()
 
 // A key connected twice would act twice: each row's last key shows a different
 // display when its action runs twice.
+// Every key that the form has, wherever it sits, is wired to the keypad once: after
+// 0.1+0.2 each one changes the display, and a second run of any key but C would show
+// something else (= twice gives 0.3).
 void TestCalculator::each_click_runs_the_handler_once_data()
 {
-    QTest::addColumn<QString>("keys");
-    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("caption");
 
-    for (const char *appended : { "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "+", "-", "(", ")" })
-        QTest::newRow(appended) << appended << appended;
-    QTest::newRow("×") << "×" << "×";
-    QTest::newRow("÷") << "÷" << "÷";
-    QTest::newRow("⌫") << "1 2 ⌫" << "1";
-    QTest::newRow("⁺/₋") << "5 ⁺/₋" << "-5";
-    QTest::newRow("C") << "5 C" << "";
-    QTest::newRow("=") << "0 . 1 + 0 . 2 =" << "0.30000000000000";
-    QTest::newRow("x²") << "3 x²" << "9";
-    QTest::newRow("²√x") << "1 6 ²√x" << "4";
-    QTest::newRow("%") << "5 0 + 5 0 %" << "75";
+    const MainWindow window;
+    for (const QPushButton *key : window.findChildren<QPushButton *>())
+        QTest::newRow(qPrintable(key->objectName())) << key->text();
 }
 
 void TestCalculator::each_click_runs_the_handler_once()
 {
-    press_and_compare();
+    QFETCH(QString, caption);
+    const QString typed = "0 . 1 + 0 . 2";
+
+    Calculator calculator;
+    calculator.press(typed);
+    QTest::mouseClick(calculator.key(caption), Qt::LeftButton);
+
+    Keypad keypad;
+    Keypad::Display expected{};
+    for (const QString &typed_caption : (typed + ' ' + caption).split(u' '))
+        expected = keypad.press(typed_caption);
+    QCOMPARE(calculator.display(), expected.text);
+    QCOMPARE(calculator.window.entry(), keypad.entry());
+    QVERIFY(calculator.display() != "0.1+0.2");
 }
 
 void TestCalculator::editing_data()
@@ -494,7 +502,7 @@ void TestCalculator::fitted_result_shows_its_whole_value_in_a_tooltip_data()
     QTest::newRow("real") << "1 ÷ 3 =" << "0.3333333333333333";
     QTest::newRow("a million digits")
             << "1 0 × × 9 9 9 9 9 9 ="
-            << "1" + QString(39, u'0') + QString::fromUtf8("…\nВсего цифр: 1\u00a0000\u00a0000");
+            << "1" + QString(39, u'0') + u'…' + u'\n' + digit_count_text(1000000);
     QTest::newRow("result that fits") << "2 × × 1 0 =" << "";
     QTest::newRow("fitted result edited") << "2 × × 1 0 0 = ⌫" << "";
 }

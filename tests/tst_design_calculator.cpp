@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "calculator.h"
+#include "display_label.h"
+#include "display_style.h"
 #include "ui_design_calculator.h"
 
 #include <QAccessible>
@@ -14,19 +17,58 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <algorithm>
+
+Q_DECLARE_METATYPE(Keypad::Look)
+
 namespace {
 
-const char *const large_style = "font: 60pt \"Calibri\";\ncolor: rgb(255, 255, 255);";
-const char *const medium_style = "font: 30pt \"Calibri\";\ncolor: rgb(255, 255, 255);";
-const char *const message_style = "font: 15pt \"MS Shell Dlg 2\";\ncolor: rgb(255, 255, 255);";
+using Look = Keypad::Look;
 
-// The keys in the order the form creates them, which is also the Tab order.
-const QStringList keys_in_creation_order = {
-    "b5", "bplus", "bequal", "b8", "bdot", "b9", "bminus", "b1",
-    "bplus_minus", "b7", "b6", "b0", "b4", "b3", "b2", "bmultiplication",
-    "bround_bracket1", "bround_bracket2", "bdivision", "bbackspace", "bclear", "bpower", "bsqrt",
-    "bpercent",
+// The keys as designed, in the order the form creates them, which is also the Tab
+// order: object name, caption and grid cell.
+struct DesignedKey
+{
+    const char *name;
+    QString caption;
+    int row;
+    int column;
 };
+
+const DesignedKey designed_keys[] = {
+    { "b5", "5", 3, 1 },
+    { "bplus", "+", 5, 3 },
+    { "bequal", "=", 6, 3 },
+    { "b8", "8", 5, 1 },
+    { "bdot", ".", 6, 2 },
+    { "b9", "9", 5, 2 },
+    { "bminus", QStringLiteral(u"\u002D"), 3, 3 },
+    { "b1", "1", 2, 0 },
+    { "bplus_minus", QStringLiteral(u"\u207A/\u208B"), 6, 0 },
+    { "b7", "7", 5, 0 },
+    { "b6", "6", 3, 2 },
+    { "b0", "0", 6, 1 },
+    { "b4", "4", 3, 0 },
+    { "b3", "3", 2, 2 },
+    { "b2", "2", 2, 1 },
+    { "bmultiplication", QStringLiteral(u"\u00D7"), 2, 3 },
+    { "bround_bracket1", "(", 1, 0 },
+    { "bround_bracket2", ")", 1, 1 },
+    { "bdivision", QStringLiteral(u"\u00F7"), 1, 3 },
+    { "bbackspace", QStringLiteral(u"\u232B"), 0, 3 },
+    { "bclear", QStringLiteral(u"\u0043"), 0, 2 },
+    { "bpower", QStringLiteral(u"x\u00B2"), 0, 0 },
+    { "bsqrt", QStringLiteral(u"\u00B2\u221Ax"), 0, 1 },
+    { "bpercent", "%", 1, 2 },
+};
+
+QStringList keys_in_creation_order()
+{
+    QStringList names;
+    for (const DesignedKey &key : designed_keys)
+        names << key.name;
+    return names;
+}
 
 struct Form
 {
@@ -36,6 +78,8 @@ struct Form
     {
         return window.findChild<QPushButton *>(name);
     }
+
+    QList<QPushButton *> keys() const { return window.findChildren<QPushButton *>(); }
 
     QMainWindow window;
     Ui_MainWindow ui;
@@ -113,7 +157,7 @@ void TestDesignCalculator::display()
     QCOMPARE(form.ui.verticalLayout->itemAt(0)->widget(), label);
     QCOMPARE(form.ui.verticalLayout->itemAt(1)->layout(), form.ui.gridLayout);
     QCOMPARE(label->text(), "0");
-    QCOMPARE(label->styleSheet(), large_style);
+    QCOMPARE(label->styleSheet(), style_sheet_of(Look::large_entry));
     QCOMPARE(label->alignment(), Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
     QCOMPARE(label->maximumSize(), QSize(16777215, 242));
 
@@ -128,30 +172,8 @@ void TestDesignCalculator::keys_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
 
-    QTest::newRow("bpower") << QStringLiteral(u"x\u00B2") << 0 << 0;
-    QTest::newRow("bsqrt") << QStringLiteral(u"\u00B2\u221Ax") << 0 << 1;
-    QTest::newRow("bclear") << QStringLiteral(u"\u0043") << 0 << 2;
-    QTest::newRow("bbackspace") << QStringLiteral(u"\u232B") << 0 << 3;
-    QTest::newRow("bround_bracket1") << "(" << 1 << 0;
-    QTest::newRow("bround_bracket2") << ")" << 1 << 1;
-    QTest::newRow("bpercent") << "%" << 1 << 2;
-    QTest::newRow("bdivision") << QStringLiteral(u"\u00F7") << 1 << 3;
-    QTest::newRow("b1") << "1" << 2 << 0;
-    QTest::newRow("b2") << "2" << 2 << 1;
-    QTest::newRow("b3") << "3" << 2 << 2;
-    QTest::newRow("bmultiplication") << QStringLiteral(u"\u00D7") << 2 << 3;
-    QTest::newRow("b4") << "4" << 3 << 0;
-    QTest::newRow("b5") << "5" << 3 << 1;
-    QTest::newRow("b6") << "6" << 3 << 2;
-    QTest::newRow("bminus") << QStringLiteral(u"\u002D") << 3 << 3;
-    QTest::newRow("b7") << "7" << 5 << 0;
-    QTest::newRow("b8") << "8" << 5 << 1;
-    QTest::newRow("b9") << "9" << 5 << 2;
-    QTest::newRow("bplus") << "+" << 5 << 3;
-    QTest::newRow("bplus_minus") << QStringLiteral(u"\u207A/\u208B") << 6 << 0;
-    QTest::newRow("b0") << "0" << 6 << 1;
-    QTest::newRow("bdot") << "." << 6 << 2;
-    QTest::newRow("bequal") << "=" << 6 << 3;
+    for (const DesignedKey &key : designed_keys)
+        QTest::newRow(key.name) << key.caption << key.row << key.column;
 }
 
 void TestDesignCalculator::keys()
@@ -183,7 +205,7 @@ void TestDesignCalculator::keys_are_created_in_order()
         if (qobject_cast<QPushButton *>(child))
             created << child->objectName();
     }
-    QCOMPARE(created, keys_in_creation_order);
+    QCOMPARE(created, keys_in_creation_order());
 }
 
 void TestDesignCalculator::tab_walks_the_keys_in_creation_order()
@@ -191,23 +213,24 @@ void TestDesignCalculator::tab_walks_the_keys_in_creation_order()
     Form form;
     form.window.show();
     QVERIFY(QTest::qWaitForWindowActive(&form.window));
-    form.key(keys_in_creation_order.first())->setFocus();
+    const QStringList keys = keys_in_creation_order();
+    form.key(keys.first())->setFocus();
 
     QStringList visited;
-    for (qsizetype i = 0; i < keys_in_creation_order.size(); ++i) {
+    for (qsizetype i = 0; i < keys.size(); ++i) {
         visited << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(visited, keys_in_creation_order);
-    QCOMPARE(QApplication::focusWidget()->objectName(), keys_in_creation_order.first());
+    QCOMPARE(visited, keys);
+    QCOMPARE(QApplication::focusWidget()->objectName(), keys.first());
 }
 
 void TestDesignCalculator::own_key_style_sheets()
 {
     Form form;
-    for (const QString &name : keys_in_creation_order) {
-        const QString expected = name == "bbackspace" ? "padding: 11px;" : "";
-        QCOMPARE(form.key(name)->styleSheet(), expected);
+    for (const QPushButton *key : form.keys()) {
+        const QString expected = key->objectName() == "bbackspace" ? "padding: 11px;" : "";
+        QCOMPARE(key->styleSheet(), expected);
     }
 }
 
@@ -234,33 +257,42 @@ void TestDesignCalculator::missing_icon_is_no_error()
 }
 
 // The designed sizes fill the display to its edge with the fonts that the set-up
-// installs; a missing font is substituted by a wider one and cuts digits off.
+// installs; a missing font is substituted by a wider one and cuts digits off. The
+// widest texts are typed on the window, which shows them in its own looks.
 void TestDesignCalculator::display_holds_its_widest_texts_data()
 {
-    QTest::addColumn<QString>("style");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<Look>("look");
 
-    QTest::newRow("large") << large_style << QString(8, u'8');
-    QTest::newRow("medium") << medium_style << QString(16, u'8');
-    QTest::newRow("message") << message_style << QString::fromUtf8("Деление на ноль невозможно");
+    QTest::newRow("large") << QString(8, u'8') << Look::large_entry;
+    QTest::newRow("medium") << QString(16, u'8') << Look::medium_entry;
+    QTest::newRow("message") << QStringLiteral("5÷0=") << Look::message;
 }
 
 void TestDesignCalculator::display_holds_its_widest_texts()
 {
-    QFETCH(QString, style);
-    QFETCH(QString, text);
+    QFETCH(QString, keys);
+    QFETCH(Look, look);
 
-    Form form;
-    form.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form.window));
-    QLabel *label = form.ui.screen;
-    label->setStyleSheet(style);
-    label->ensurePolished();
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QList<QPushButton *> form_keys = window.findChildren<QPushButton *>();
+    for (const QChar caption : keys) {
+        const auto key = std::find_if(form_keys.cbegin(), form_keys.cend(),
+                                      [caption](const QPushButton *key) { return key->text() == caption; });
+        QVERIFY2(key != form_keys.cend(), qPrintable(QString("no key ") + caption));
+        (*key)->click();
+    }
+    const QLabel *label = window.findChild<DisplayLabel *>();
+    QCOMPARE(label->styleSheet(), style_sheet_of(look));
 
+    const QString text = label->text();
     const int ink = QFontMetrics(label->font()).tightBoundingRect(text).width();
     const int overflow = ink - label->contentsRect().width();
     QVERIFY2(overflow <= 3,
-             qPrintable(QString("%1 px of ink in %2 px (font %3)")
+             qPrintable(QString("%1: %2 px of ink in %3 px (font %4)")
+                                .arg(text)
                                 .arg(ink)
                                 .arg(label->contentsRect().width())
                                 .arg(QFontInfo(label->font()).family())));
@@ -280,10 +312,10 @@ void TestDesignCalculator::every_key_has_its_own_spoken_name()
 {
     Form form;
     QSet<QString> names;
-    for (const QString &key : keys_in_creation_order) {
-        const QString name = form.key(key)->accessibleName();
-        QVERIFY2(!name.isEmpty(), qPrintable(key));
-        QVERIFY2(!names.contains(name), qPrintable(key + ": " + name));
+    for (const QPushButton *key : form.keys()) {
+        const QString name = key->accessibleName();
+        QVERIFY2(!name.isEmpty(), qPrintable(key->objectName()));
+        QVERIFY2(!names.contains(name), qPrintable(key->objectName() + ": " + name));
         names.insert(name);
     }
 }

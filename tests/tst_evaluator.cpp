@@ -97,7 +97,11 @@ Kind kind_of(Failure failure)
 
 Kind kind_of(const Outcome& outcome)
 {
-    return std::visit([](const auto& alternative) { return kind_of(alternative); }, outcome);
+    return std::visit(evaluator::overloaded{
+                              [](const Number& value) { return kind_of(value); },
+                              [](Failure failure) { return kind_of(failure); },
+                      },
+                      outcome);
 }
 
 QString described(Kind kind, const QString& text)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "keypad.h"
+#include "message.h"
 
 #include <QTest>
 
@@ -9,8 +10,8 @@ namespace {
 
 using Look = Keypad::Look;
 
-const QString division_by_zero = QString::fromUtf8("Деление на ноль невозможно");
-const QString error = QString::fromUtf8("Ошибка");
+const QString division_by_zero = text_of(Message::division_by_zero);
+const QString error = text_of(Message::error);
 
 // Presses the keys given, separated by spaces, and tells what the display shows after the last.
 Keypad::Display press_all(Keypad &keypad, const QString &keys)
@@ -39,6 +40,7 @@ private slots:
     void full_value_of_a_million_digits();
     void full_value_at_a_glance_data();
     void full_value_at_a_glance();
+    void digit_count_is_grouped_by_thousands();
 };
 
 void TestKeypad::press_data()
@@ -226,22 +228,23 @@ void TestKeypad::full_value_of_a_million_digits()
 }
 
 // A glance shows the whole value up to 40 digits; beyond, its first 40 and how many
-// it has.
+// it has, grouped by thousands.
 void TestKeypad::full_value_at_a_glance_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("glance");
 
     const QString forty_digits = QString(40, u'9');
+    const QString first_forty_of_a_power_of_ten = "1" + QString(39, u'0') + u'…';
     QTest::newRow("real") << "0 . 1 + 0 . 2 =" << "0.30000000000000004";
     QTest::newRow("forty digits") << "1 0 × × 4 0 - 1 =" << forty_digits;
     QTest::newRow("forty-one digits")
-            << "1 0 × × 4 0 =" << "1" + QString(39, u'0') + "…\nВсего цифр: 41";
+            << "1 0 × × 4 0 =" << first_forty_of_a_power_of_ten + u'\n' + digit_count_text(41);
     QTest::newRow("negative") << "⁺/₋ 1 0 × × 4 0 ="
-                              << "-1" + QString(39, u'0') + "…\nВсего цифр: 41";
+                              << u'-' + first_forty_of_a_power_of_ten + u'\n' + digit_count_text(41);
     QTest::newRow("a million digits")
             << "1 0 × × 9 9 9 9 9 9 ="
-            << "1" + QString(39, u'0') + "…\nВсего цифр: 1\u00a0000\u00a0000";
+            << first_forty_of_a_power_of_ten + u'\n' + digit_count_text(1000000);
 }
 
 void TestKeypad::full_value_at_a_glance()
@@ -253,6 +256,13 @@ void TestKeypad::full_value_at_a_glance()
     press_all(keypad, keys);
     QVERIFY(keypad.full_value());
     QCOMPARE(keypad.full_value()->glance(), glance);
+}
+
+void TestKeypad::digit_count_is_grouped_by_thousands()
+{
+    QVERIFY(digit_count_text(1000000).endsWith(QString::fromUtf8("1\u00a0000\u00a0000")));
+    QVERIFY(digit_count_text(954242).endsWith(QString::fromUtf8("954\u00a0242")));
+    QVERIFY(digit_count_text(41).endsWith(QString::fromUtf8(" 41")));
 }
 
 QTEST_APPLESS_MAIN(TestKeypad)

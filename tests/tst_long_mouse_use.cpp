@@ -60,7 +60,9 @@ void TestLongMouseUse::memory_in_use_stays_flat()
     KeyPicker picker(14);
     const auto use = [&](int count) {
         for (int i = 0; i < count; ++i) {
-            QPushButton *key = keys.value(picker.next());
+            const QString caption = picker.next();
+            QPushButton *key = keys.value(caption);
+            QVERIFY2(key, qPrintable("no key is captioned " + caption));
             if (clicking)
                 QTest::mouseClick(key, Qt::LeftButton);
             else
@@ -71,6 +73,8 @@ void TestLongMouseUse::memory_in_use_stays_flat()
     };
 
     use(warm_up_count);
+    if (QTest::currentTestFailed())
+        return;
     const std::size_t warm = memory_in_use();
     use(measured_count);
     const std::size_t later = memory_in_use();

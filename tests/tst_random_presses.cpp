@@ -48,7 +48,9 @@ void TestRandomPresses::every_press_leaves_a_sound_display()
                                         .arg(press)
                                         .arg(recent.join(u' '));
 
-        keys.value(caption)->click();
+        QPushButton *key = keys.value(caption);
+        QVERIFY2(key, qPrintable("no key is captioned " + caption));
+        key->click();
 
         const QString &entry = window.entry();
         const QString shown = display->text();

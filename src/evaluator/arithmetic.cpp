@@ -115,30 +115,23 @@ std::optional<double> nearest_real(const mpz_class& numerator, const mpz_class& 
 }
 
 // A number as a real, the nearest binary64 to it; nullopt beyond the largest finite one.
-// The conversion rounds to nearest, ties to even, the floating-point environment's default.
-std::optional<double> as_real(std::int64_t integer)
-{
-    return static_cast<double>(integer);
-}
+// One exact rule for each kind of number: a new kind must bring its own rule, where an
+// overload set would take it by conversion (a float would pass as a double).
+const overloaded as_real{
+        // The conversion rounds to nearest, ties to even, the floating-point environment's default.
+        [](std::int64_t integer) -> std::optional<double> { return static_cast<double>(integer); },
+        // mpz_get_d truncates; mixing needs the nearest binary64.
+        [](const mpz_class& integer) -> std::optional<double> {
+            if (bit_length(integer) <= std::numeric_limits<double>::digits)
+                return integer.get_d();
+            return nearest_real(integer, mpz_class(1));
+        },
+        [](double real) -> std::optional<double> { return real; },
+};
 
-// mpz_get_d truncates; mixing needs the nearest binary64.
-std::optional<double> as_real(const mpz_class& integer)
-{
-    if (bit_length(integer) <= std::numeric_limits<double>::digits)
-        return integer.get_d();
-    return nearest_real(integer, mpz_class(1));
-}
-
-std::optional<double> as_real(double real)
-{
-    return real;
-}
-
-// Named apart from as_real: an overload for Number would take, by conversion, a new kind
-// of number that as_real lacks.
 std::optional<double> real_of(const Number& value)
 {
-    return std::visit([](const auto& alternative) { return as_real(alternative); }, value);
+    return std::visit(as_real, value);
 }
 
 // The exact value of a finite binary64 as integer * 2^exponent.
