@@ -19,6 +19,8 @@ if [[ "${1:-}" == test ]]; then
     # xvfb-run, for checks on X11, needs xauth.
     packages+=(dbus at-spi2-core python3-pyatspi xvfb xauth
                orca speech-dispatcher speech-dispatcher-espeak-ng openbox xdotool)
+    # The desktop styles that the window's look is compared under.
+    packages+=(adwaita-qt6)
 fi
 if [[ "${1:-}" == bench ]]; then
     packages+=(libbenchmark-dev time libxcb1-dev xvfb valgrind)

@@ -29,6 +29,7 @@ MainWindow::MainWindow() : ui(std::make_unique<Ui_MainWindow>())
         connect(key, &QPushButton::clicked, this, &MainWindow::pushed_button);
         key_style->dress(key);
     }
+    key_style->dress(ui->screen);
     offer_copy();
 }
 

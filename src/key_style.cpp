@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "key_style.h"
 
-#include <QApplication>
-#include <QPushButton>
 #include <QStyleOptionButton>
+#include <QWidget>
 
 namespace {
 
@@ -13,18 +12,17 @@ constexpr std::size_t palettes_kept = 16;
 
 } // namespace
 
-KeyStyle::KeyStyle(QObject *owner) : QProxyStyle(QApplication::style()->name())
+KeyStyle::KeyStyle(QObject *owner) : QProxyStyle(QStringLiteral("Fusion"))
 {
     setParent(owner);
 }
 
-void KeyStyle::dress(QPushButton *key)
+void KeyStyle::dress(QWidget *widget)
 {
-    // Only the caption colour is the key's own; the others still follow the desktop.
-    QPalette captions;
-    captions.setColor(QPalette::ButtonText, Qt::black);
-    key->setPalette(captions);
-    key->setStyle(this);
+    // Every colour, not only the caption's: Fusion derives the keys' edges and focus
+    // frame from the palette, which a dark desktop would darken.
+    widget->setPalette(standardPalette());
+    widget->setStyle(this);
 }
 
 void KeyStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,

@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "calculator.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+
+// Run under each desktop style in QT_STYLE_OVERRIDE: the window is drawn as under
+// Fusion, the style it was designed in, whatever style the desktop asks for; only
+// the display's menu follows the desktop.
+namespace {
+
+const QString designed_style = QStringLiteral("Fusion");
+
+// The same drawing code gives the same pixels; this much leaves room for a
+// different antialiasing of a glyph's edge without passing a wrong colour.
+constexpr int channel_tolerance = 24;
+
+// Where the pictures of a failed comparison are left, beside the test's build.
+const QString pictures_folder = QStringLiteral("designed_look");
+
+QPushButton *key(const MainWindow &window, const QString &caption)
+{
+    const QList<QPushButton *> keys = window.findChildren<QPushButton *>();
+    const auto found = std::find_if(keys.begin(), keys.end(),
+                                    [&](const QPushButton *key) { return key->text() == caption; });
+    return found == keys.end() ? nullptr : *found;
+}
+
+QLabel *display(const MainWindow &window)
+{
+    return window.findChild<QLabel *>("screen");
+}
+
+// What is done after the keys are clicked, before the window is pictured.
+enum class Then { nothing, point_at_five, press_tab, double_click_display };
+
+// A fresh window after the keys given (separated by spaces) are clicked and what is
+// done then, as the application's current style draws it.
+void picture_window(const QString &keys, Then then, QImage *picture)
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    for (const QString &caption : keys.split(u' ', Qt::SkipEmptyParts)) {
+        QPushButton *pressed = key(window, caption);
+        QVERIFY2(pressed, qPrintable("no key " + caption));
+        QTest::mouseClick(pressed, Qt::LeftButton);
+    }
+    // From the display, so that a pointer already where the five now is enters it too.
+    QTest::mouseMove(display(window));
+    switch (then) {
+    case Then::nothing:
+        break;
+    case Then::point_at_five:
+        QTest::mouseMove(key(window, "5"));
+        break;
+    case Then::press_tab:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        break;
+    case Then::double_click_display:
+        QTest::mouseDClick(display(window), Qt::LeftButton);
+        break;
+    }
+    *picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool alike(QRgb one, QRgb other)
+{
+    return std::abs(qRed(one) - qRed(other)) <= channel_tolerance
+            && std::abs(qGreen(one) - qGreen(other)) <= channel_tolerance
+            && std::abs(qBlue(one) - qBlue(other)) <= channel_tolerance;
+}
+
+qsizetype differing_pixels(const QImage &one, const QImage &other)
+{
+    qsizetype count = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x)
+            count += alike(one.pixel(x, y), other.pixel(x, y)) ? 0 : 1;
+    }
+    return count;
+}
+
+// Leaves both pictures where a person can look at them, and says where.
+QString leave_for_inspection(const QImage &desktop, const QImage &designed)
+{
+    const QString name = QString("%1-%2").arg(QApplication::style()->name(),
+                                               QString(QTest::currentDataTag()).replace(' ', '-'));
+    QDir().mkpath(pictures_folder);
+    const QDir folder(pictures_folder);
+    desktop.save(folder.filePath(name + ".png"));
+    designed.save(folder.filePath(name + "-as-designed.png"));
+    return folder.absoluteFilePath(name + "{,-as-designed}.png");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Then)
+
+class TestDesignedLook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void window_looks_as_designed_data();
+    void window_looks_as_designed();
+    void rows_stay_put_when_the_display_changes_its_font();
+    void display_menu_follows_the_desktop();
+
+private:
+    QString desktop_style;
+};
+
+// A style that is not installed would leave the test comparing Fusion with itself.
+void TestDesignedLook::initTestCase()
+{
+    desktop_style = QApplication::style()->name();
+    const QString asked = qEnvironmentVariable("QT_STYLE_OVERRIDE");
+    if (!asked.isEmpty())
+        QCOMPARE(desktop_style, asked.toLower());
+}
+
+// Faces, captions, the hovered key's orange, the focus frame after Tab, the
+// selection, and where the display and each row sit at each size of the display.
+void TestDesignedLook::window_looks_as_designed_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<Then>("then");
+
+    QTest::newRow("at start") << "" << Then::nothing;
+    QTest::newRow("key under the pointer") << "" << Then::point_at_five;
+    QTest::newRow("focus after Tab") << "" << Then::press_tab;
+    QTest::newRow("medium entry") << "1 2 3 4 5 6 7 8 9" << Then::nothing;
+    QTest::newRow("message") << "1 ÷ 0 =" << Then::nothing;
+    QTest::newRow("selected entry") << "1 2 3" << Then::double_click_display;
+}
+
+void TestDesignedLook::window_looks_as_designed()
+{
+    QFETCH(QString, keys);
+    QFETCH(Then, then);
+
+    QImage desktop;
+    picture_window(keys, then, &desktop);
+    if (QTest::currentTestFailed())
+        return;
+
+    const QPalette desktop_palette = QApplication::palette();
+    QApplication::setStyle(designed_style);
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    QImage designed;
+    picture_window(keys, then, &designed);
+    QApplication::setStyle(desktop_style);
+    QApplication::setPalette(desktop_palette);
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(desktop.size(), designed.size());
+    const qsizetype differing = differing_pixels(desktop, designed);
+    QVERIFY2(differing == 0,
+             qPrintable(QString("%1 of %2 pixels differ from the designed look: %3")
+                                .arg(differing)
+                                .arg(desktop.width() * desktop.height())
+                                .arg(leave_for_inspection(desktop, designed))));
+}
+
+// A click aimed at a key must not land between rows because the display has
+// just changed its font.
+void TestDesignedLook::rows_stay_put_when_the_display_changes_its_font()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto keys_geometry = [&] {
+        QList<QRect> geometry;
+        for (const QPushButton *key : window.findChildren<QPushButton *>())
+            geometry << key->geometry();
+        return geometry;
+    };
+    const QList<QRect> at_start = keys_geometry();
+
+    for (const char *caption : { "1", "2", "3", "4", "5", "6", "7", "8", "9", "÷", "0", "=" }) {
+        QTest::mouseClick(key(window, caption), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY2(keys_geometry() == at_start,
+                 qPrintable(QString("the keys moved when the display showed ") + display(window)->text()));
+    }
+}
+
+// The menu is the desktop's, not the keys': drawn as the same menu on its own is.
+void TestDesignedLook::display_menu_follows_the_desktop()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QLabel *label = display(window);
+    const QPoint centre = label->rect().center();
+    QContextMenuEvent right_click(QContextMenuEvent::Mouse, centre, label->mapToGlobal(centre));
+    QApplication::sendEvent(label, &right_click);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+
+    QMenu on_its_own;
+    on_its_own.addAction(menu->actions().first()->text());
+    on_its_own.resize(menu->size());
+    const QImage calculators = menu->grab().toImage();
+    menu->close();
+    QCOMPARE(calculators, on_its_own.grab().toImage());
+}
+
+QTEST_MAIN(TestDesignedLook)
+#include "tst_designed_look.moc"
