@@ -23,7 +23,8 @@ if [[ "${1:-}" == test ]]; then
     packages+=(adwaita-qt6)
 fi
 if [[ "${1:-}" == bench ]]; then
-    packages+=(libbenchmark-dev time libxcb1-dev xvfb valgrind)
+    # espeak-ng and sox measure how long speech takes (bench/speech_lengths.sh).
+    packages+=(libbenchmark-dev time libxcb1-dev xvfb valgrind espeak-ng sox)
 fi
 
 missing=()

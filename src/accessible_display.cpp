@@ -2,8 +2,16 @@
 #include "accessible_display.h"
 
 #include "display_label.h"
+#include "spoken_form.h"
+
+#include <QAccessibleObject>
+#include <QFontMetrics>
+
+#include <utility>
 
 namespace {
+
+const QString display_full = QStringLiteral("Дисплей заполнен");
 
 QAccessibleInterface *interface_for(const QString &, QObject *object)
 {
@@ -13,6 +21,38 @@ QAccessibleInterface *interface_for(const QString &, QObject *object)
     return new AccessibleDisplay(display);
 }
 
+// A phrase that screen readers speak when it is shown, about the display that is
+// its parent. The display does not count it among its children: it has no place
+// on screen, where a review of the window would come upon it.
+class Notice : public QAccessibleObject
+{
+public:
+    Notice(QObject *anchor, QAccessibleInterface *display, QString phrase)
+        : QAccessibleObject(anchor), display(display), phrase(std::move(phrase))
+    {
+    }
+
+    QAccessibleInterface *parent() const override { return display; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? phrase : QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        return state;
+    }
+
+private:
+    QAccessibleInterface *display;
+    QString phrase;
+};
+
 } // namespace
 
 AccessibleDisplay::AccessibleDisplay(QLabel *display)
@@ -20,10 +60,17 @@ AccessibleDisplay::AccessibleDisplay(QLabel *display)
 {
 }
 
+void *AccessibleDisplay::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface *>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
 QString AccessibleDisplay::text(QAccessible::Text kind) const
 {
     if (kind == QAccessible::Name && display()->accessibleName().isEmpty())
-        return display()->text();
+        return spoken_form(display()->text());
     return QAccessibleWidget::text(kind);
 }
 
@@ -31,7 +78,102 @@ QAccessible::State AccessibleDisplay::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();
     state.readOnly = true;
+    state.selectableText = true;
     return state;
+}
+
+QString AccessibleDisplay::text(int startOffset, int endOffset) const
+{
+    return display()->text().mid(startOffset, endOffset - startOffset);
+}
+
+int AccessibleDisplay::characterCount() const
+{
+    return int(display()->text().size());
+}
+
+QPoint AccessibleDisplay::text_origin() const
+{
+    const QFontMetrics metrics(display()->font());
+    const QRect area = display()->contentsRect();
+    const int width = metrics.horizontalAdvance(display()->text());
+    return { area.right() + 1 - width, area.center().y() - metrics.height() / 2 };
+}
+
+QRect AccessibleDisplay::characterRect(int offset) const
+{
+    const QString shown = display()->text();
+    if (offset < 0 || offset >= shown.size())
+        return {};
+    const QFontMetrics metrics(display()->font());
+    const QPoint origin = text_origin();
+    const QRect local(origin.x() + metrics.horizontalAdvance(shown.left(offset)), origin.y(),
+                      metrics.horizontalAdvance(shown.at(offset)), metrics.height());
+    return { display()->mapToGlobal(local.topLeft()), local.size() };
+}
+
+int AccessibleDisplay::offsetAtPoint(const QPoint &point) const
+{
+    for (int offset = 0; offset < characterCount(); ++offset) {
+        if (characterRect(offset).contains(point))
+            return offset;
+    }
+    return -1;
+}
+
+int AccessibleDisplay::selectionCount() const
+{
+    return display()->hasSelectedText() ? 1 : 0;
+}
+
+void AccessibleDisplay::selection(int selectionIndex, int *startOffset, int *endOffset) const
+{
+    *startOffset = *endOffset = 0;
+    if (selectionIndex != 0 || !display()->hasSelectedText())
+        return;
+    *startOffset = display()->selectionStart();
+    *endOffset = *startOffset + int(display()->selectedText().size());
+}
+
+void AccessibleDisplay::addSelection(int startOffset, int endOffset)
+{
+    setSelection(0, startOffset, endOffset);
+}
+
+void AccessibleDisplay::removeSelection(int selectionIndex)
+{
+    if (selectionIndex == 0)
+        setCursorPosition(cursorPosition());
+}
+
+void AccessibleDisplay::setSelection(int selectionIndex, int startOffset, int endOffset)
+{
+    if (selectionIndex == 0)
+        display()->setSelection(startOffset, endOffset - startOffset);
+}
+
+// A label tells of its selection, not of its cursor; the cursor ends the selection.
+int AccessibleDisplay::cursorPosition() const
+{
+    int start = 0;
+    int end = 0;
+    selection(0, &start, &end);
+    return end;
+}
+
+void AccessibleDisplay::setCursorPosition(int position)
+{
+    display()->setSelection(position, 0);
+}
+
+// The display shows all its text at once.
+void AccessibleDisplay::scrollToSubstring(int, int) { }
+
+QString AccessibleDisplay::attributes(int, int *startOffset, int *endOffset) const
+{
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
 }
 
 void AccessibleDisplay::install()
@@ -39,13 +181,48 @@ void AccessibleDisplay::install()
     QAccessible::installFactory(interface_for);
 }
 
-void AccessibleDisplay::announce(QLabel *display)
+void AccessibleDisplay::announce(QLabel *display, Keypad::Announcement announcement)
 {
-    QAccessibleEvent shown(display, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+    switch (announcement) {
+    case Keypad::Announcement::nothing:
+        return;
+    case Keypad::Announcement::display: {
+        QAccessibleEvent shown(display, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+        return;
+    }
+    case Keypad::Announcement::display_full: {
+        // Without a screen reader, there is nobody to tell.
+        if (!QAccessible::isActive())
+            return;
+        auto *accessible =
+                dynamic_cast<AccessibleDisplay *>(QAccessible::queryAccessibleInterface(display));
+        if (accessible == nullptr)
+            return;
+        QAccessibleEvent shown(accessible->full_display_notice(), QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+        return;
+    }
+    }
+    Q_UNREACHABLE();
+}
+
+QAccessibleInterface *AccessibleDisplay::full_display_notice()
+{
+    if (QAccessibleInterface *notice = QAccessible::queryAccessibleInterface(&notice_anchor))
+        return notice;
+    auto *notice = new Notice(&notice_anchor, this, display_full);
+    // Qt keeps it, and lets it go with its anchor.
+    QAccessible::registerAccessibleInterface(notice);
+    return notice;
 }
 
 const QLabel *AccessibleDisplay::display() const
 {
     return static_cast<const QLabel *>(widget());
+}
+
+QLabel *AccessibleDisplay::display()
+{
+    return static_cast<QLabel *>(widget());
 }

@@ -2,31 +2,59 @@
 #ifndef ACCESSIBLE_DISPLAY_H
 #define ACCESSIBLE_DISPLAY_H
 
+#include "keypad.h"
+
 #include <QAccessibleWidget>
+#include <QObject>
 
 class QLabel;
 
-// The display as screen readers see it: a notification whose name is the text it
-// shows. Screen readers speak a notification each time it is shown, whereas they
-// pass over a change of a label that does not have the focus; and the focus stays
-// on the key that was pressed.
-class AccessibleDisplay : public QAccessibleWidget
+// The display as screen readers see it: a notification whose name is what it shows,
+// as it should be said, and whose text, for braille and review, is what it shows.
+// Screen readers speak a notification each time it is shown, whereas they pass over
+// a change of a label that does not have the focus; and the focus stays on the key
+// that was pressed.
+class AccessibleDisplay : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
     explicit AccessibleDisplay(QLabel *display);
 
+    void *interface_cast(QAccessible::InterfaceType type) override;
     QString text(QAccessible::Text kind) const override;
     QAccessible::State state() const override;
+
+    QString text(int startOffset, int endOffset) const override;
+    int characterCount() const override;
+    QRect characterRect(int offset) const override;
+    int offsetAtPoint(const QPoint &point) const override;
+    int selectionCount() const override;
+    void selection(int selectionIndex, int *startOffset, int *endOffset) const override;
+    void addSelection(int startOffset, int endOffset) override;
+    void removeSelection(int selectionIndex) override;
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
+    int cursorPosition() const override;
+    void setCursorPosition(int position) override;
+    void scrollToSubstring(int startIndex, int endIndex) override;
+    QString attributes(int offset, int *startOffset, int *endOffset) const override;
 
     // Every display created afterwards is seen this way. Qt asks for a widget's
     // interface as soon as the widget is given a text, and keeps the first it gets.
     static void install();
 
-    // Has screen readers speak what the display shows now.
-    static void announce(QLabel *display);
+    // Has screen readers speak what the press calls for.
+    static void announce(QLabel *display, Keypad::Announcement announcement);
 
 private:
     const QLabel *display() const;
+    QLabel *display();
+    // Where the display's text starts on screen: it is drawn right-aligned and
+    // vertically centred.
+    QPoint text_origin() const;
+
+    // The phrase that tells of a full display: a notification of its own, no part
+    // of the window's tree, which stands for the anchor.
+    QAccessibleInterface *full_display_notice();
+    QObject notice_anchor;
 };
 
 #endif

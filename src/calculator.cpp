@@ -7,9 +7,11 @@
 #include "ui_design_calculator.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolTip>
@@ -25,12 +27,16 @@ MainWindow::MainWindow() : ui(std::make_unique<Ui_MainWindow>())
 
     // Every key of the form, wherever it sits: the keypad tells them apart by caption.
     auto *key_style = new KeyStyle(this);
-    for (QPushButton *key : ui->centralwidget->findChildren<QPushButton *>()) {
+    const QList<QPushButton *> keys = ui->centralwidget->findChildren<QPushButton *>();
+    for (QPushButton *key : keys) {
         connect(key, &QPushButton::clicked, this, &MainWindow::pushed_button);
         key_style->dress(key);
     }
     key_style->dress(ui->screen);
     offer_copy();
+    // The Tab chain runs round the keys in the order of their creation and on to the
+    // display, made before them; the window opens on the first key.
+    keys.first()->setFocus();
 }
 
 MainWindow::~MainWindow() = default;
@@ -58,11 +64,8 @@ void MainWindow::offer_copy()
     connect(ui->screen, &QLabel::customContextMenuRequested, this, [this](const QPoint &position) {
         auto *menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        QAction *copy = menu->addAction(QStringLiteral("Копировать"), this, [this] {
-            const QLabel *display = ui->screen;
-            QGuiApplication::clipboard()->setText(
-                    display->hasSelectedText() ? display->selectedText() : display->text());
-        });
+        QAction *copy =
+                menu->addAction(QStringLiteral("Копировать"), this, &MainWindow::copy_display);
         copy->setEnabled(!ui->screen->text().isEmpty());
         // A fitted result can be copied whole: a million digits are written out now, when asked for.
         if (keypad.full_value()) {
@@ -75,8 +78,31 @@ void MainWindow::offer_copy()
     });
 }
 
+void MainWindow::copy_display()
+{
+    const QLabel *display = ui->screen;
+    QGuiApplication::clipboard()->setText(display->hasSelectedText() ? display->selectedText()
+                                                                      : display->text());
+}
+
+// From the keyboard, the display copies and opens its menu as it does for the mouse.
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ui->screen && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Copy)) {
+            copy_display();
+            return true;
+        }
+        if (key->key() == Qt::Key_Menu
+            || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+            const QPoint centre = ui->screen->rect().center();
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, centre,
+                                      ui->screen->mapToGlobal(centre));
+            QCoreApplication::sendEvent(ui->screen, &request);
+            return true;
+        }
+    }
     if (watched == ui->screen && event->type() == QEvent::MouseButtonDblClick) {
         const QString text = ui->screen->text();
         ui->screen->setSelection(0, int(text.size()));
@@ -104,8 +130,7 @@ void MainWindow::show_on_display(const Keypad::Display &display)
 {
     ui->screen->setStyleSheet(style_sheet_of(display.look));
     ui->screen->setText(display.text);
-    // A screen reader follows the focus, which stays on the pressed key: the display
-    // itself announces a result or a message, while a typed key was heard by its name.
-    if (display.computed)
-        AccessibleDisplay::announce(ui->screen);
+    // A screen reader follows the focus, which stays on the pressed key: what the key's
+    // name does not tell, the display announces itself.
+    AccessibleDisplay::announce(ui->screen, display.announcement);
 }

@@ -32,6 +32,7 @@ private slots:
 
 private:
     void offer_copy();
+    void copy_display();
     void show_on_display(const Keypad::Display &display);
 
     std::unique_ptr<Ui_MainWindow> ui;

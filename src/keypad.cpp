@@ -32,9 +32,14 @@ struct FittedResult
     FullValue full;
 };
 
-// What a key leaves: the new entry, a result fitted to the display, or a message in
-// the entry's place.
-using Answer = std::variant<QString, FittedResult, Message>;
+// A key that the full display has no room for.
+struct DisplayFull
+{
+};
+
+// What a key leaves: the new entry, a result fitted to the display, a message in the
+// entry's place, or everything as it was.
+using Answer = std::variant<QString, FittedResult, Message, DisplayFull>;
 
 using evaluator::overloaded;
 using evaluator::TrailingZero;
@@ -89,7 +94,14 @@ Answer toggle_sign(const QString &entry)
         return entry.mid(1);
     if (entry.size() < Keypad::capacity)
         return u'-' + entry;
-    return entry;
+    return DisplayFull{};
+}
+
+Answer type(const QString &entry, QStringView caption)
+{
+    if (entry.size() < Keypad::capacity)
+        return entry + caption.toString();
+    return DisplayFull{};
 }
 
 // Squares the last operand: the power binds tighter than anything before it.
@@ -174,43 +186,40 @@ constexpr QStringView typed_captions[] = {
     u".", u"+", u"-", u"×", u"÷", u"(", u")",
 };
 
-enum class Kind {
-    editing,
-    result,
-};
+using Announcement = Keypad::Announcement;
 
 struct KeyAction
 {
     QStringView caption;
     Answer (*answer)(const QString &entry);
-    Kind kind;
+    Announcement announcement;
 };
 
 constexpr KeyAction key_actions[] = {
-        { u"C", clear, Kind::editing },
-        { u"⌫", erase_last, Kind::editing },
-        { u"⁺/₋", toggle_sign, Kind::editing },
-        { u"x²", square, Kind::result },
-        { u"²√x", square_root, Kind::result },
-        { u"%", percent, Kind::result },
-        { u"=", equals, Kind::result },
+        { u"C", clear, Announcement::nothing },
+        { u"⌫", erase_last, Announcement::display },
+        { u"⁺/₋", toggle_sign, Announcement::display },
+        { u"x²", square, Announcement::display },
+        { u"²√x", square_root, Announcement::display },
+        { u"%", percent, Announcement::display },
+        { u"=", equals, Announcement::display },
 };
 
 struct KeyAnswer
 {
     Answer answer;
-    Kind kind;
+    Announcement announcement;
 };
 
 std::optional<KeyAnswer> answer_to(QStringView caption, const QString &entry)
 {
     for (const QStringView typed : typed_captions) {
         if (caption == typed)
-            return KeyAnswer{ entry + caption.toString(), Kind::editing };
+            return KeyAnswer{ type(entry, caption), Announcement::nothing };
     }
     for (const KeyAction &key : key_actions) {
         if (caption == key.caption)
-            return KeyAnswer{ key.answer(entry), key.kind };
+            return KeyAnswer{ key.answer(entry), key.announcement };
     }
     return std::nullopt;
 }
@@ -221,7 +230,7 @@ std::optional<KeyAnswer> answer_in_memory(QStringView caption, const QString &en
     try {
         return answer_to(caption, entry);
     } catch (const std::bad_alloc &) {
-        return KeyAnswer{ Message::error, Kind::result };
+        return KeyAnswer{ Message::error, Announcement::display };
     }
 }
 
@@ -231,16 +240,18 @@ Keypad::Display Keypad::press(QStringView caption)
 {
     std::optional<KeyAnswer> answer = answer_in_memory(caption, entry_);
     if (!answer) {
-        shown_.computed = false;
+        shown_.announcement = Announcement::nothing;
         return shown_;
     }
 
+    shown_.announcement = answer->announcement;
+    // A fitted result's whole value goes with the result, not with a key that changes nothing.
     const auto show_entry = [this](const QString &entry) {
-        entry_ = entry.left(capacity);
-        shown_ = { entry_,
-                   entry_.size() <= large_font_capacity ? Look::large_entry : Look::medium_entry };
+        entry_ = entry;
+        shown_.text = entry_;
+        shown_.look = entry_.size() <= large_font_capacity ? Look::large_entry : Look::medium_entry;
+        full_value_.reset();
     };
-    full_value_.reset();
     std::visit(overloaded{
                        [&](const QString &entry) { show_entry(entry); },
                        [&](FittedResult &result) {
@@ -249,10 +260,12 @@ Keypad::Display Keypad::press(QStringView caption)
                        },
                        [this](Message message) {
                            entry_.clear();
-                           shown_ = { text_of(message), Look::message };
+                           shown_.text = text_of(message);
+                           shown_.look = Look::message;
+                           full_value_.reset();
                        },
+                       [this](DisplayFull) { shown_.announcement = Announcement::display_full; },
                },
                answer->answer);
-    shown_.computed = answer->kind == Kind::result;
     return shown_;
 }

@@ -26,13 +26,22 @@ public:
         message,
     };
 
+    // What a screen reader should hear after a press, besides the key's name.
+    enum class Announcement {
+        // The key's name tells it all: a typed character, C, or no key at all.
+        nothing,
+        // What the display now shows: a result or a message, news that nobody typed,
+        // or the entry after ⌫ or ⁺/₋, whose effect their names do not tell.
+        display,
+        // The display was full, and the key changed nothing.
+        display_full,
+    };
+
     struct Display
     {
         QString text;
         Look look;
-        // Put there by a result key (=, x², ²√x, %): a value or a message, news that
-        // nobody typed, which a screen reader should hear.
-        bool computed = false;
+        Announcement announcement = Announcement::nothing;
     };
 
     // Acts on the key with this caption and tells what the display now shows. A

@@ -2,10 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Uses the calculator as a blind user does, with the Orca screen reader: moves
 from key to key with Tab and Shift+Tab, listening for each key's name, presses
-keys with Space and one with the mouse, and listens for every result and
-message. What Orca says is read from its debug log, whose SPEECH OUTPUT lines
-are the words it sends to speech-dispatcher; espeak-ng speaks them into ALSA's
-null device.
+keys with Space and some with the mouse, and listens for every result and
+message, for the entry after ⌫ and ⁺/₋, and for a key that the full display
+drops. Then it moves on to the display, asks Orca where it is, and looks for
+the display on Orca's braille line. What Orca says is read from its debug log,
+whose SPEECH OUTPUT lines are the words it sends to speech-dispatcher (espeak-ng
+speaks them into ALSA's null device), and whose BRAILLE LINE lines are what a
+braille display would show.
 
     dbus-run-session -- tests/orca_speaks.py build/src/calculator
 
@@ -32,30 +35,54 @@ TITLE = "Калькулятор"
 # Orca starts slowly on a busy machine; each thing the check waits for may take this long.
 TIMEOUT = 90  # seconds
 
-# The keys' spoken names in their Tab order.
+# Orca names the display by its role.
+DISPLAY = "уведомление"
+# The keys' spoken names in their Tab order, then the display.
 TAB_ORDER = ["Пять", "Плюс", "Равно", "Восемь", "Точка", "Девять", "Минус", "Один",
              "Сменить знак", "Семь", "Шесть", "Ноль", "Четыре", "Три", "Два", "Умножить",
              "Открывающая скобка", "Закрывающая скобка", "Разделить", "Стереть", "Очистить",
-             "Квадрат", "Квадратный корень", "Процент"]
+             "Квадрат", "Квадратный корень", "Процент", DISPLAY]
+
+EXPONENT_SPOKEN = "1.8 4 4 6 7 4 4 0 7 4 на 10 в степени 19"
 
 # Presses in order: by Space on the focused key or by a mouse click, with the
-# display's text afterwards and whether Orca should speak it: results and
-# messages are news, while typed keys are heard by their names.
+# display's text afterwards and what Orca should say of it once, if anything:
+# results and messages are news, and so are the entry after ⌫ and ⁺/₋, whose
+# effect their names do not tell; typed keys are heard by their names. A number
+# is said in its fewest words, and never as it shows when that differs.
 PRESSES = [
-    ("space", "Пять", "5", False),
-    ("space", "Плюс", "5+", False),
-    ("space", "Три", "5+3", False),
-    ("space", "Равно", "8", True),
-    ("space", "Очистить", "", False),
-    ("space", "Один", "1", False),
-    ("space", "Разделить", "1÷", False),
-    ("space", "Ноль", "1÷0", False),
-    ("space", "Равно", "Деление на ноль невозможно", True),
-    ("space", "Два", "2", False),
-    ("space", "Квадрат", "4", True),
-    ("space", "Плюс", "4+", False),
-    ("space", "Один", "4+1", False),
-    ("click", "Равно", "5", True),
+    ("space", "Пять", "5", None),
+    ("space", "Плюс", "5+", None),
+    ("space", "Три", "5+3", None),
+    ("space", "Равно", "8", "8"),
+    ("space", "Очистить", "", None),
+    ("space", "Один", "1", None),
+    ("space", "Разделить", "1÷", None),
+    ("space", "Ноль", "1÷0", None),
+    ("space", "Равно", "Деление на ноль невозможно", "Деление на ноль невозможно"),
+    ("space", "Два", "2", None),
+    ("space", "Квадрат", "4", "4"),
+    ("space", "Плюс", "4+", None),
+    ("space", "Один", "4+1", None),
+    ("click", "Равно", "5", "5"),
+    ("space", "Ноль", "50", None),
+    ("space", "Стереть", "5", "5"),
+    ("space", "Сменить знак", "-5", "минус 5"),
+    ("click", "Очистить", "", None),
+    ("click", "Пять", "5", None),
+    ("click", "Ноль", "50", None),
+    ("click", "Плюс", "50+", None),
+    ("click", "Один", "50+1", None),
+    ("click", "Ноль", "50+10", None),
+    ("click", "Процент", "55.0000000000000", "55"),
+    ("click", "Очистить", "", None),
+    ("click", "Два", "2", None),
+    ("click", "Умножить", "2×", None),
+    ("click", "Умножить", "2××", None),
+    ("click", "Шесть", "2××6", None),
+    ("click", "Четыре", "2××64", None),
+    ("click", "Равно", "1.8446744074e+19", EXPONENT_SPOKEN),
+    ("click", "Пять", "1.8446744074e+19", "Дисплей заполнен"),
 ]
 
 # Orca's words between quotes, then its voice, if any.
@@ -109,8 +136,9 @@ class Transcript:
 
 
 def names_key(utterance, name):
-    """Orca speaks a focused key as its name followed by its role."""
-    return utterance == name or utterance.startswith(name + " ")
+    """Orca speaks a focused key as its name followed by its role, and the
+    display as its role followed by what it shows, if anything, and a full stop."""
+    return utterance in (name, name + ".") or utterance.startswith(name + " ")
 
 
 def start_speech_dispatcher(stack, home):
@@ -200,8 +228,11 @@ def main(program):
         def move_to(name):
             nonlocal focus
             target = TAB_ORDER.index(name)
-            forward = (target - focus) % len(TAB_ORDER)
-            step, key = (1, "Tab") if forward <= len(TAB_ORDER) - forward else (-1, "shift+Tab")
+            # Between keys, the focus never runs round past the display, which Orca
+            # would read on the way; the display itself is reached the shorter way.
+            ahead = (target - focus) % len(TAB_ORDER)
+            forward = ahead <= len(TAB_ORDER) - ahead if name == DISPLAY else target > focus
+            step, key = (1, "Tab") if forward else (-1, "shift+Tab")
             while focus != target:
                 focus = (focus + step) % len(TAB_ORDER)
                 mark = transcript.mark()
@@ -231,21 +262,51 @@ def main(program):
             focus = TAB_ORDER.index(name)
             return mark
 
-        marks = [press(way, name) for way, name, _, _ in PRESSES]
+        marks = []
+        for way, name, _, spoken in PRESSES:
+            mark = press(way, name)
+            marks.append(mark)
+            # Orca reads the display when it handles the news, which may be after
+            # the next press: it is heard first.
+            if spoken:
+                hear(mark, lambda u: spoken in u, f"Orca should say «{spoken}» after «{name}»")
         # Orca handles a program's events in order: once it names a key that focus
         # reaches afterwards, it has said all it will about the presses before.
         move_to(TAB_ORDER[(focus + 1) % len(TAB_ORDER)])
         marks.append(transcript.mark())
 
         failures = []
-        for (way, name, display, news), begin, end in zip(PRESSES, marks, marks[1:]):
+        for (way, name, display, spoken), begin, end in zip(PRESSES, marks, marks[1:]):
             said = transcript.utterances[begin:end]
             print(f"{way} «{name}»: " + " | ".join(said))
-            times = sum(display in utterance for utterance in said) if display else 0
-            if times != (1 if news else 0):
-                failures.append(f"after {way} on «{name}» Orca said «{display}» {times} times")
+            if spoken:
+                times = sum(spoken in utterance for utterance in said)
+                if times != 1:
+                    failures.append(f"after {way} on «{name}» Orca said «{spoken}» {times} times")
+            if display and display != spoken and any(display in u for u in said):
+                failures.append(f"after {way} on «{name}» Orca said «{display}»")
+
+        # Tab reaches the display after the last key, and Orca reads it then and
+        # when asked where it is (the keypad's Enter), and shows it in braille.
+        lines = len(transcript.lines)
+        tab = transcript.mark()
+        move_to(DISPLAY)
+        where = transcript.mark()
+        xdotool("key", "KP_Enter")
+        hear(where, lambda u: u.startswith(DISPLAY), "Orca should tell where it is")
+        for what, mark in (("on Tab", tab), ("where am I", where)):
+            said = next(u for u in transcript.since(mark) if u.startswith(DISPLAY))
+            print(f"the display {what}: {said}")
+            if said != f"{DISPLAY} {EXPONENT_SPOKEN}.":
+                failures.append(f"the display {what}: Orca said «{said}»")
+        braille = [line for line in transcript.lines[lines:] if "BRAILLE LINE:" in line]
+        print("braille: " + " | ".join(braille))
+        if not any(EXPONENT_SPOKEN in line for line in braille):
+            failures.append("the result never reached the braille line")
         assert not failures, "\n".join(failures)
-    print("Orca spoke every result and message once, and no typed key.")
+    print("Orca spoke every result, message and entry after ⌫ and ⁺/₋ once, briefly, no typed "
+          "key, and a dropped key as a full display; Tab and where am I read the display, "
+          "and braille showed it.")
 
 
 if __name__ == "__main__":

@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Uses the calculator the way a screen reader does, over AT-SPI: finds the keys
 by their spoken names, presses them through their actions and listens to the
-display after each key. The display reads as the text it shows, and shows
-itself anew, which a screen reader speaks, after each result and message only.
+display after each key. The display's name is what it shows as it should be
+said, its text is what it shows, and it shows itself anew, which a screen
+reader speaks, after each result and message and after ⌫ and ⁺/₋ only. A key
+that the full display drops shows a notification of its own.
 
     dbus-run-session -- tests/screen_reader.py build/src/calculator
 
@@ -22,17 +24,27 @@ from private_desktop import end_on_termination, start, start_accessibility_bus, 
 TITLE = "Калькулятор"
 TIMEOUT = 10  # seconds, for each thing the check waits for
 
-# Rows of keys, by spoken name, each with what the display reads after it and
-# whether it shows itself anew. «Очистить» ends every row.
+# Rows of keys, by spoken name, each with what the display shows after it, how
+# it is said, and whether the display shows itself anew. «Очистить» ends every row.
 SEQUENCES = [
-    [("Пять", "5", False), ("Плюс", "5+", False), ("Три", "5+3", False),
-     ("Равно", "8", True), ("Равно", "8", True)],
-    [("Один", "1", False), ("Разделить", "1÷", False), ("Ноль", "1÷0", False),
-     ("Равно", "Деление на ноль невозможно", True)],
-    [("Два", "2", False), ("Квадрат", "4", True), ("Квадратный корень", "2", True),
-     ("Плюс", "2+", False), ("Один", "2+1", False), ("Ноль", "2+10", False),
-     ("Процент", "2.2", True), ("Стереть", "2.", False), ("Сменить знак", "-2.", False)],
+    [("Пять", "5", "5", False), ("Плюс", "5+", "5+", False), ("Три", "5+3", "5+3", False),
+     ("Равно", "8", "8", True), ("Равно", "8", "8", True)],
+    [("Один", "1", "1", False), ("Разделить", "1÷", "1÷", False), ("Ноль", "1÷0", "1÷0", False),
+     ("Равно", "Деление на ноль невозможно", "Деление на ноль невозможно", True)],
+    [("Два", "2", "2", False), ("Квадрат", "4", "4", True), ("Квадратный корень", "2", "2", True),
+     ("Плюс", "2+", "2+", False), ("Один", "2+1", "2+1", False), ("Ноль", "2+10", "2+10", False),
+     ("Процент", "2.2", "2.2", True), ("Стереть", "2.", "2", True),
+     ("Сменить знак", "-2.", "минус 2", True)],
+    [("Пять", "5", "5", False), ("Ноль", "50", "50", False), ("Плюс", "50+", "50+", False),
+     ("Один", "50+1", "50+1", False), ("Ноль", "50+10", "50+10", False),
+     ("Процент", "55.0000000000000", "55", True)],
+    [("Два", "2", "2", False), ("Умножить", "2×", "2×", False), ("Умножить", "2××", "2××", False),
+     ("Шесть", "2××6", "2××6", False), ("Четыре", "2××64", "2××64", False),
+     ("Равно", "1.8446744074e+19", "1.8 4 4 6 7 4 4 0 7 4 на 10 в степени 19", True),
+     ("Пять", "1.8446744074e+19", "1.8 4 4 6 7 4 4 0 7 4 на 10 в степени 19", False)],
 ]
+# What the full display tells of a dropped key: the last row ends with one.
+DISPLAY_FULL = "Дисплей заполнен"
 
 
 def descendants(accessible):
@@ -86,6 +98,8 @@ def main(program):
         assert len(displays) == 1, f"notifications: {[display.name for display in displays]}"
         display = displays[0]
         assert display.getState().contains(pyatspi.STATE_READ_ONLY), "the display is editable"
+        assert display.getState().contains(pyatspi.STATE_FOCUSABLE), "Tab passes the display by"
+        text = display.queryText()
 
         for sequence in SEQUENCES:
             first = len(events)
@@ -104,22 +118,28 @@ def main(program):
                     f"after {key} the display told {told()}, not {expected_events}"
 
             expected_events = []
-            reading = display.name
-            for key, expected, shown in sequence:
+            showing = text.getText(0, -1)
+            for key, expected, spoken, announced in sequence:
                 press(keys[key])
-                if expected != reading:
-                    expected_events.append(("name", expected))
-                if shown:
-                    expected_events.append(("shown", expected))
-                reading = expected
+                if expected != showing:
+                    expected_events.append(("name", spoken))
+                if announced:
+                    expected_events.append(("shown", spoken))
+                showing = expected
                 hear(key, expected_events)
+                assert text.getText(0, -1) == expected, \
+                    f"after {key} the display's text is «{text.getText(0, -1)}», not «{expected}»"
             # The program's events come in order: once the display tells of its
             # clearing, it has told all there was about the keys before.
             press(keys["Очистить"])
             expected_events.append(("name", ""))
             hear("Очистить", expected_events)
-    print("The display read every entry and result, and showed itself anew with each "
-          "result and message only.")
+            notices = [text for source, kind, text in events[first:]
+                       if source != display and kind == "shown"]
+            expected_notices = [DISPLAY_FULL] if sequence is SEQUENCES[-1] else []
+            assert notices == expected_notices, f"other notifications: {notices}"
+    print("The display read every entry and result as said and as shown, and showed itself "
+          "anew with each result, message, ⌫ and ⁺/₋ only; a dropped key was told of.")
 
 
 if __name__ == "__main__":

@@ -122,6 +122,8 @@ private slots:
     void display_is_copied_from_its_menu();
     void fitted_result_shows_its_whole_value_in_a_tooltip_data();
     void fitted_result_shows_its_whole_value_in_a_tooltip();
+    void keyboard_reaches_the_display_data();
+    void keyboard_reaches_the_display();
     void display_is_a_notification_of_its_text();
     void closing_the_window_ends_the_event_loop();
 };
@@ -523,21 +525,83 @@ void TestCalculator::fitted_result_shows_its_whole_value_in_a_tooltip()
 
     const QAccessibleInterface *display = QAccessible::queryAccessibleInterface(label);
     QVERIFY(display);
-    QCOMPARE(display->text(QAccessible::Name), label->text());
     QCOMPARE(display->text(QAccessible::Description), QString());
 }
 
-// Screen readers speak a notification each time it is shown: the display is
-// one, named by the text it shows.
+// The window opens on the first key; Shift+Tab from there reaches the display, whose
+// text Ctrl+C copies as the menu does, and whose menu the menu key and Shift+F10 open.
+void TestCalculator::keyboard_reaches_the_display_data()
+{
+    QTest::addColumn<bool>("select_first_digit");
+    QTest::addColumn<QString>("clipboard");
+
+    QTest::newRow("nothing selected") << false << "1.8446744074e+19";
+    QTest::newRow("selected with Shift+Home") << true << "1";
+}
+
+void TestCalculator::keyboard_reaches_the_display()
+{
+    QFETCH(bool, select_first_digit);
+    QFETCH(QString, clipboard);
+
+    Calculator calculator;
+    calculator.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&calculator.window));
+    QCOMPARE(QApplication::focusWidget(), calculator.key("5"));
+    calculator.press("2 × × 6 4 =");
+    calculator.key("5")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QLabel *display = calculator.label();
+    QCOMPARE(QApplication::focusWidget(), display);
+
+    if (select_first_digit) {
+        QTest::keyClick(display, Qt::Key_Home);
+        QTest::keyClick(display, Qt::Key_Right, Qt::ShiftModifier);
+    }
+    QApplication::clipboard()->setText("earlier");
+    QTest::keySequence(display, QKeySequence::Copy);
+    QCOMPARE(QApplication::clipboard()->text(), clipboard);
+
+    for (const QKeyCombination key : { QKeyCombination(Qt::Key_Menu),
+                                       QKeyCombination(Qt::ShiftModifier, Qt::Key_F10) }) {
+        QTest::keyClick(display, key.key(), key.keyboardModifiers());
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().first()->text(), QString::fromUtf8("Копировать"));
+        menu->close();
+    }
+}
+
+// Screen readers speak a notification each time it is shown: the display is one,
+// named by what it shows as it should be said. Its text, for braille displays and
+// review, is what it shows.
 void TestCalculator::display_is_a_notification_of_its_text()
 {
     Calculator calculator;
     calculator.press("1 ÷ 0 =");
-    const QAccessibleInterface *display = QAccessible::queryAccessibleInterface(calculator.label());
+    QAccessibleInterface *display = QAccessible::queryAccessibleInterface(calculator.label());
     QVERIFY(display);
     QCOMPARE(display->role(), QAccessible::Notification);
     QCOMPARE(display->text(QAccessible::Name), division_by_zero);
     QVERIFY(display->state().readOnly);
+
+    calculator.press("C 5 0 + 1 0 %");
+    QCOMPARE(display->text(QAccessible::Name), "55");
+    QAccessibleTextInterface *text = display->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), 16);
+    QCOMPARE(text->text(0, text->characterCount()), "55.0000000000000");
+    calculator.label()->setSelection(0, 2);
+    QCOMPARE(text->selectionCount(), 1);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(0, 2));
+    // The last character is at the display's right edge.
+    const QRect last = text->characterRect(15);
+    const QRect edge = QRect(calculator.label()->mapToGlobal(QPoint()), calculator.label()->size());
+    QVERIFY(edge.contains(last));
+    QCOMPARE(text->offsetAtPoint(last.center()), 15);
 }
 
 void TestCalculator::closing_the_window_ends_the_event_loop()

@@ -98,7 +98,7 @@ private slots:
     void keys_data();
     void keys();
     void keys_are_created_in_order();
-    void tab_walks_the_keys_in_creation_order();
+    void tab_walks_the_keys_in_creation_order_then_the_display();
     void own_key_style_sheets();
     void icon_from_the_working_directory();
     void missing_icon_is_no_error();
@@ -107,7 +107,7 @@ private slots:
     void device_pixels_follow_the_scale();
     void every_key_has_its_own_spoken_name();
     void display_is_spoken_as_its_text();
-    void display_text_is_selectable_with_the_mouse_only();
+    void display_text_is_selectable_with_mouse_and_keyboard();
 };
 
 void TestDesignCalculator::window()
@@ -208,21 +208,24 @@ void TestDesignCalculator::keys_are_created_in_order()
     QCOMPARE(created, keys_in_creation_order());
 }
 
-void TestDesignCalculator::tab_walks_the_keys_in_creation_order()
+void TestDesignCalculator::tab_walks_the_keys_in_creation_order_then_the_display()
 {
     Form form;
     form.window.show();
     QVERIFY(QTest::qWaitForWindowActive(&form.window));
     const QStringList keys = keys_in_creation_order();
     form.key(keys.first())->setFocus();
+    const QStringList chain = keys + QStringList{ "screen" };
 
     QStringList visited;
-    for (qsizetype i = 0; i < keys.size(); ++i) {
+    for (qsizetype i = 0; i < chain.size(); ++i) {
         visited << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(visited, keys);
-    QCOMPARE(QApplication::focusWidget()->objectName(), keys.first());
+    QCOMPARE(visited, chain);
+    QCOMPARE(QApplication::focusWidget()->objectName(), chain.first());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), chain.last());
 }
 
 void TestDesignCalculator::own_key_style_sheets()
@@ -330,12 +333,12 @@ void TestDesignCalculator::display_is_spoken_as_its_text()
     QCOMPARE(spoken->text(QAccessible::Name), "0");
 }
 
-// Selecting must not put the display into the keys' Tab chain.
-void TestDesignCalculator::display_text_is_selectable_with_the_mouse_only()
+void TestDesignCalculator::display_text_is_selectable_with_mouse_and_keyboard()
 {
     Form form;
-    QCOMPARE(form.ui.screen->textInteractionFlags(), Qt::TextSelectableByMouse);
-    QCOMPARE(form.ui.screen->focusPolicy(), Qt::ClickFocus);
+    QCOMPARE(form.ui.screen->textInteractionFlags(),
+             Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QCOMPARE(form.ui.screen->focusPolicy(), Qt::StrongFocus);
 }
 
 QTEST_MAIN(TestDesignCalculator)

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "keypad.h"
 #include "message.h"
+#include "spoken_form.h"
 
 #include <QTest>
 
 Q_DECLARE_METATYPE(Keypad::Look)
+Q_DECLARE_METATYPE(Keypad::Announcement)
 
 namespace {
 
 using Look = Keypad::Look;
+using Announcement = Keypad::Announcement;
 
 const QString division_by_zero = text_of(Message::division_by_zero);
 const QString error = text_of(Message::error);
@@ -33,8 +36,10 @@ class TestKeypad : public QObject
 private slots:
     void press_data();
     void press();
-    void result_keys_tell_what_they_computed_data();
-    void result_keys_tell_what_they_computed();
+    void announcements_data();
+    void announcements();
+    void spoken_forms_data();
+    void spoken_forms();
     void fitted_result_keeps_its_full_value_data();
     void fitted_result_keeps_its_full_value();
     void full_value_of_a_million_digits();
@@ -143,37 +148,89 @@ void TestKeypad::press()
     QCOMPARE(keypad.entry(), entry);
 }
 
-// A screen reader hears what a result key put on the display; what was typed it
-// heard already, as the key's name.
-void TestKeypad::result_keys_tell_what_they_computed_data()
+// A screen reader hears the key's name, and besides it what the name does not tell:
+// what a result key computed, what ⌫ and ⁺/₋ left, and that a full display dropped
+// the key.
+void TestKeypad::announcements_data()
 {
     QTest::addColumn<QString>("keys");
-    QTest::addColumn<bool>("computed");
+    QTest::addColumn<Announcement>("announcement");
 
-    QTest::newRow("typed") << "5 + 3" << false;
-    QTest::newRow("C") << "5 C" << false;
-    QTest::newRow("⌫") << "5 ⌫" << false;
-    QTest::newRow("⁺/₋") << "5 ⁺/₋" << false;
-    QTest::newRow("=") << "5 + 3 =" << true;
-    QTest::newRow("= with a message") << "5 ÷ 0 =" << true;
-    QTest::newRow("x²") << "2 x²" << true;
-    QTest::newRow("²√x") << "4 ²√x" << true;
-    QTest::newRow("%, even with nothing to compute") << "⁺/₋ 5 %" << true;
-    QTest::newRow("typed after a result") << "5 = 1" << false;
-    QTest::newRow("unknown caption after a result") << "5 = ?" << false;
+    QTest::newRow("typed") << "5 + 3" << Announcement::nothing;
+    QTest::newRow("C") << "5 C" << Announcement::nothing;
+    QTest::newRow("⌫") << "5 ⌫" << Announcement::display;
+    QTest::newRow("⌫ on nothing") << "⌫" << Announcement::display;
+    QTest::newRow("⁺/₋") << "5 ⁺/₋" << Announcement::display;
+    QTest::newRow("=") << "5 + 3 =" << Announcement::display;
+    QTest::newRow("= with a message") << "5 ÷ 0 =" << Announcement::display;
+    QTest::newRow("x²") << "2 x²" << Announcement::display;
+    QTest::newRow("²√x") << "4 ²√x" << Announcement::display;
+    QTest::newRow("%, even with nothing to compute") << "⁺/₋ 5 %" << Announcement::display;
+    QTest::newRow("typed after a result") << "5 = 1" << Announcement::nothing;
+    QTest::newRow("unknown caption after a result") << "5 = ?" << Announcement::nothing;
+    QTest::newRow("sixteenth typed") << "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6" << Announcement::nothing;
+    QTest::newRow("seventeenth typed")
+            << "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7" << Announcement::display_full;
+    QTest::newRow("typed on a full result") << "2 × × 6 4 = 1" << Announcement::display_full;
+    QTest::newRow("⁺/₋ on a full entry")
+            << "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 ⁺/₋" << Announcement::display_full;
+    QTest::newRow("⁺/₋ takes a minus off a full entry")
+            << "- 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 ⁺/₋" << Announcement::display;
+    QTest::newRow("⌫ on a full entry")
+            << "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 ⌫" << Announcement::display;
 }
 
-void TestKeypad::result_keys_tell_what_they_computed()
+void TestKeypad::announcements()
 {
     QFETCH(QString, keys);
-    QFETCH(bool, computed);
+    QFETCH(Announcement, announcement);
 
     Keypad keypad;
-    QCOMPARE(press_all(keypad, keys).computed, computed);
+    QCOMPARE(press_all(keypad, keys).announcement, announcement);
 }
 
-// After a result too long for the display, the value stays whole until the next
-// key; an empty full text stands for none.
+// A value is said in the fewest words, in words a Russian voice reads right; what
+// is not one number is said as it shows.
+void TestKeypad::spoken_forms_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("spoken");
+
+    QTest::newRow("integer") << "5 + 3 =" << "8" << "8";
+    QTest::newRow("zeros after the point") << "5 0 + 1 0 %" << "55.0000000000000" << "55";
+    QTest::newRow("zeros after other digits")
+            << "0 . 1 + 0 . 2 =" << "0.30000000000000" << "0.3";
+    QTest::newRow("digits after the point one by one") << "5 + 3 %" << "5.15" << "5.1 5";
+    QTest::newRow("a point with nothing after it") << "2 ." << "2." << "2";
+    QTest::newRow("minus") << "5 ⁺/₋" << "-5" << "минус 5";
+    QTest::newRow("exponent")
+            << "2 × × 6 4 =" << "1.8446744074e+19" << "1.8 4 4 6 7 4 4 0 7 4 на 10 в степени 19";
+    QTest::newRow("power of ten alone") << "1 0 × × 3 0 0 =" << "1e+300" << "10 в степени 300";
+    QTest::newRow("negative exponent") << "1 ÷ 4 0 0 0 0 0 =" << "2.5e-06"
+                                       << "2.5 на 10 в степени минус 6";
+    QTest::newRow("negative power of ten")
+            << "1 ÷ 1 0 0 0 0 0 ⁺/₋ =" << "-1e-05" << "минус 10 в степени минус 5";
+    QTest::newRow("expression") << "5 - 3 . 0" << "5-3.0" << "5-3.0";
+    QTest::newRow("message") << "5 ÷ 0 =" << division_by_zero << division_by_zero;
+    QTest::newRow("blank") << "C" << "" << "";
+    QTest::newRow("minus alone") << "⁺/₋" << "-" << "-";
+}
+
+void TestKeypad::spoken_forms()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(QString, spoken);
+
+    Keypad keypad;
+    const QString display = press_all(keypad, keys).text;
+    QCOMPARE(display, shown);
+    QCOMPARE(spoken_form(display), spoken);
+}
+
+// After a result too long for the display, the value stays whole until a key changes
+// the display; an empty full text stands for none.
 void TestKeypad::fitted_result_keeps_its_full_value_data()
 {
     QTest::addColumn<QString>("keys");
@@ -197,9 +254,12 @@ void TestKeypad::fitted_result_keeps_its_full_value_data()
     QTest::newRow("exponent form that fits") << "1 0 . 0 × × 1 6 =" << "";
     QTest::newRow("message") << "5 ÷ 0 =" << "";
     QTest::newRow("typed") << "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7" << "";
-    for (const char *key : { "1", "+", "C", "⌫", "⁺/₋", "=", "%" })
+    for (const char *key : { "C", "⌫", "=", "%" })
         QTest::addRow("gone after %s", key) << power + u' ' + QString::fromUtf8(key) << "";
-    QTest::newRow("kept over a caption that is no key's") << power + " ?" << power_digits;
+    // The fitted result fills the display, which then drops a typed key or a minus.
+    for (const char *key : { "1", "+", "⁺/₋", "?" })
+        QTest::addRow("kept while %s changes nothing", key)
+                << power + u' ' + QString::fromUtf8(key) << power_digits;
 }
 
 void TestKeypad::fitted_result_keeps_its_full_value()
