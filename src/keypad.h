@@ -52,7 +52,7 @@ public:
     [[nodiscard]] const QString &entry() const { return entry_; }
 
     // After a result that the display had to fit (cut, or put in exponent form), and
-    // until the next key: the value whole. The next key still works on the entry.
+    // until a key changes the display: the value whole. Keys still work on the entry.
     [[nodiscard]] const std::optional<FullValue> &full_value() const { return full_value_; }
 
 private:
