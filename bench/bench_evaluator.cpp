@@ -82,7 +82,7 @@ std::string shown(const char* entry)
 std::string displayed(const char* entry)
 {
     return answer(entry, [](const evaluator::Number& value) {
-        return evaluator::fitted_text(value, display_width, evaluator::TrailingZero::trim);
+        return evaluator::fitted_text(value, display_width, evaluator::TrailingZero::trim).text;
     });
 }
 

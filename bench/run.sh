@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Measures the evaluator in a Release build: single presses with Google Benchmark,
-# the evaluate tool streaming 100,000 typical lines, and the peak memory of each
-# heavy entry answered by the tool in a process of its own. Arguments go to the
-# benchmark, e.g. --benchmark_filter=typical.
+# Measures in a Release build: the evaluator's single presses with Google Benchmark,
+# the keypad's presses and a fitted result's whole value, the evaluate tool streaming
+# 100,000 typical lines, and the peak memory of each heavy entry answered by the tool
+# in a process of its own. Arguments go to each benchmark, e.g.
+# --benchmark_filter=typical.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh bench
 
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCALCULATOR_BENCHMARK=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target bench_evaluator evaluate
+cmake --build "$build" --parallel "$(nproc)" --target bench_evaluator bench_keypad bench_full_value evaluate
 benchmark=$build/bench/bench_evaluator
 evaluate=$build/src/evaluate
 
 "$benchmark" "$@"
+echo
+"$build/bench/bench_keypad" "$@"
+echo
+"$build/bench/bench_full_value" "$@"
 
 # The entries come from the benchmark's own list.
 entries_of() { "$benchmark" --benchmark_list_tests | sed -n "s|^$1/||p"; }

@@ -131,8 +131,9 @@ void check_value(const Number& value, std::string_view text)
     const std::string trimmed = evaluator::trim_trailing_zero(form);
     const std::string fitted = evaluator::fitted(value, trimmed, 16);
     require(fitted.size() <= 16 || !finite(value), "fitted to 16 characters", text);
-    require(fitted == evaluator::fitted_text(value, 16, evaluator::TrailingZero::trim), "fitted_text agrees",
-            text);
+    const evaluator::FittedText fitted_text = evaluator::fitted_text(value, 16, evaluator::TrailingZero::trim);
+    require(fitted == fitted_text.text, "fitted_text agrees", text);
+    require(fitted_text.shortened == (trimmed.size() > 16), "fitted_text tells when it shortened", text);
     const bool cut = trimmed.compare(0, fitted.size(), fitted) == 0;
     if (!cut && finite(value)) {
         require(fitted.find('e') != std::string::npos, "exponent notation when not cut", text);

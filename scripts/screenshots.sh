@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's screenshots of a built calculator under Xvfb: the window at
-# start, after a division by zero and with a long result fitted; then the window
-# at scale 2; then on a dark desktop. Needs xvfb, xauth, xdotool, imagemagick and
-# qt6ct.
+# start, after a division by zero, with a long result fitted and with its whole
+# number in a tooltip; then the window at scale 2; then on a dark desktop. Needs
+# xvfb, xauth, xdotool, imagemagick and qt6ct.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [[ -n "${INSIDE_XVFB:-}" ]] || exec env INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1400x1200x24" "$0" "$@"
@@ -54,6 +54,11 @@ press 1 5 ÷ 0 =
 shot 1 division-by-zero
 press 1 2 × × 6 4 =
 shot 1 fitted-result
+# The pointer resting on the display brings up the whole number.
+press 1 C 2 × × 1 0 0 =
+xdotool mousemove 60 95
+sleep 1.5
+shot 1 whole-number
 kill $pid
 
 QT_SCALE_FACTOR=2 "$program" & pid=$!

@@ -9,10 +9,12 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolTip>
 
 MainWindow::MainWindow() : ui(std::make_unique<Ui_MainWindow>())
 {
@@ -65,6 +67,13 @@ void MainWindow::offer_copy()
         QAction *copy =
                 menu->addAction(QStringLiteral("Копировать"), this, &MainWindow::copy_display);
         copy->setEnabled(!ui->screen->text().isEmpty());
+        // A fitted result can be copied whole: a million digits are written out now, when asked for.
+        if (keypad.full_value()) {
+            menu->addAction(QStringLiteral("Копировать всё число"), this, [this] {
+                if (const std::optional<FullValue> &full = keypad.full_value())
+                    QGuiApplication::clipboard()->setText(full->text());
+            });
+        }
         menu->popup(ui->screen->mapToGlobal(position));
     });
 }
@@ -102,6 +111,16 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         QClipboard *clipboard = QGuiApplication::clipboard();
         if (clipboard->supportsSelection() && !text.isEmpty())
             clipboard->setText(text, QClipboard::Selection);
+        return true;
+    }
+    // A fitted result shows its whole value, at a glance, in a tooltip written when the
+    // mouse rests on the display. It is not the display's tool tip, which screen readers
+    // would read after every result as its description; and it belongs to the window,
+    // since the display's style sheet would write it large and white.
+    if (watched == ui->screen && event->type() == QEvent::ToolTip && keypad.full_value()) {
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
+                           keypad.full_value()->glance(), this,
+                           QRect(ui->screen->mapTo(this, QPoint()), ui->screen->size()));
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

@@ -4,8 +4,6 @@
 #include "evaluator.h"
 #include "message.h"
 
-#include <QStringList>
-
 #include <new>
 #include <optional>
 #include <variant>
@@ -27,13 +25,21 @@ Message message_for(evaluator::Failure failure)
     Q_UNREACHABLE();
 }
 
+// A result too long for the display: what the display shows, and the value whole.
+struct FittedResult
+{
+    QString shown;
+    FullValue full;
+};
+
 // A key that the full display has no room for.
 struct DisplayFull
 {
 };
 
-// What a key leaves: the new entry, a message in its place, or everything as it was.
-using Answer = std::variant<QString, Message, DisplayFull>;
+// What a key leaves: the new entry, a result fitted to the display, a message in the
+// entry's place, or everything as it was.
+using Answer = std::variant<QString, FittedResult, Message, DisplayFull>;
 
 using evaluator::overloaded;
 using evaluator::TrailingZero;
@@ -49,19 +55,23 @@ evaluator::Outcome evaluate(const QString &expression)
     return evaluator::evaluate(expression.toStdString());
 }
 
-// A result key's answer: the value's text fitted to the display, or the message
-// for the failure.
-Answer answer_for(const evaluator::Outcome &outcome, TrailingZero zero)
+// A result key's answer: the value's text fitted to the display, with the value
+// itself when the fitting shortened it, or the message for the failure.
+Answer answer_for(evaluator::Outcome &&outcome, TrailingZero zero)
 {
     return std::visit(
             overloaded{
-                    [zero](const evaluator::Number &value) -> Answer {
-                        return QString::fromStdString(
-                                evaluator::fitted_text(value, Keypad::capacity, zero));
+                    [zero](evaluator::Number &&value) -> Answer {
+                        const evaluator::FittedText fitted =
+                                evaluator::fitted_text(value, Keypad::capacity, zero);
+                        QString shown = QString::fromStdString(fitted.text);
+                        if (!fitted.shortened)
+                            return shown;
+                        return FittedResult{ std::move(shown), FullValue(std::move(value), zero) };
                     },
                     [](evaluator::Failure failure) -> Answer { return message_for(failure); },
             },
-            outcome);
+            std::move(outcome));
 }
 
 Answer clear(const QString &)
@@ -118,14 +128,24 @@ bool runs_into_the_formula(const QString &piece)
     return piece.endsWith(u'*') || piece.endsWith(u'/');
 }
 
+// Where `sign` stands as an operator, from `from` on, or -1. The sign right after
+// the e of an exponent (1e+16, 1e-05) belongs to its number.
+qsizetype operator_sign(const QString &expression, QChar sign, qsizetype from = 0)
+{
+    qsizetype at = expression.indexOf(sign, from);
+    while (at > 0 && expression[at - 1] == u'e')
+        at = expression.indexOf(sign, at + 1);
+    return at;
+}
+
 // An entry A+B becomes A raised by B percent, an entry A-B becomes A lowered by
 // B percent. The pieces are pasted into the formulas as text, so precedence
 // reaches across them: 5+3-2 is 5*(1+3-2/100).
 Answer percent(const QString &entry)
 {
     const QString expression = expression_of(entry);
-    const qsizetype plus = expression.indexOf(u'+');
-    const qsizetype minus = expression.indexOf(u'-');
+    const qsizetype plus = operator_sign(expression, u'+');
+    const qsizetype minus = operator_sign(expression, u'-');
 
     // A sign in front belongs to the number: there is no percentage to apply.
     if (plus == 0 || (plus < 0 && minus == 0))
@@ -133,10 +153,14 @@ Answer percent(const QString &entry)
     if (plus < 0 && minus < 0)
         return Message::error;
 
+    // A is what comes before the first operator sign, B what comes between it and the
+    // next one of the same kind; any further pieces are ignored.
     const QChar sign = plus > 0 ? u'+' : u'-';
-    const QStringList pieces = expression.split(sign);
-    const QString &base = pieces[0];
-    const QString &percentage = pieces[1];
+    const qsizetype split = plus > 0 ? plus : minus;
+    const qsizetype next = operator_sign(expression, sign, split + 1);
+    const QString base = expression.left(split);
+    const QString percentage =
+            expression.mid(split + 1, next < 0 ? -1 : next - split - 1);
     if (runs_into_the_formula(base) || runs_into_the_formula(percentage))
         return Message::error;
 
@@ -200,34 +224,45 @@ std::optional<KeyAnswer> answer_to(QStringView caption, const QString &entry)
     return std::nullopt;
 }
 
+// Memory running out for a huge result is an error like any other.
+std::optional<KeyAnswer> answer_in_memory(QStringView caption, const QString &entry)
+{
+    try {
+        return answer_to(caption, entry);
+    } catch (const std::bad_alloc &) {
+        return KeyAnswer{ Message::error, Announcement::display };
+    }
+}
+
 } // namespace
 
 Keypad::Display Keypad::press(QStringView caption)
 {
-    std::optional<KeyAnswer> answer;
-    try {
-        answer = answer_to(caption, entry_);
-    } catch (const std::bad_alloc &) {
-        answer = KeyAnswer{ Message::error, Announcement::display };
-    }
+    std::optional<KeyAnswer> answer = answer_in_memory(caption, entry_);
     if (!answer) {
         shown_.announcement = Announcement::nothing;
         return shown_;
     }
 
     shown_.announcement = answer->announcement;
+    // A fitted result's whole value goes with the result, not with a key that changes nothing.
+    const auto show_entry = [this](const QString &entry) {
+        entry_ = entry;
+        shown_.text = entry_;
+        shown_.look = entry_.size() <= large_font_capacity ? Look::large_entry : Look::medium_entry;
+        full_value_.reset();
+    };
     std::visit(overloaded{
-                       [this](const QString &entry) {
-                           entry_ = entry;
-                           shown_.text = entry_;
-                           shown_.look = entry_.size() <= large_font_capacity
-                                   ? Look::large_entry
-                                   : Look::medium_entry;
+                       [&](const QString &entry) { show_entry(entry); },
+                       [&](FittedResult &result) {
+                           show_entry(result.shown);
+                           full_value_ = std::move(result.full);
                        },
                        [this](Message message) {
                            entry_.clear();
                            shown_.text = text_of(message);
                            shown_.look = Look::message;
+                           full_value_.reset();
                        },
                        [this](DisplayFull) { shown_.announcement = Announcement::display_full; },
                },

@@ -2,8 +2,12 @@
 #ifndef KEYPAD_H
 #define KEYPAD_H
 
+#include "full_value.h"
+
 #include <QString>
 #include <QStringView>
+
+#include <optional>
 
 // The calculator's rules, without a window. The entry is the expression itself:
 // every key either edits its text or hands it to the evaluator, and the display
@@ -47,8 +51,13 @@ public:
     // The expression as composed so far, or the last result; empty while a message shows.
     [[nodiscard]] const QString &entry() const { return entry_; }
 
+    // After a result that the display had to fit (cut, or put in exponent form), and
+    // until a key changes the display: the value whole. Keys still work on the entry.
+    [[nodiscard]] const std::optional<FullValue> &full_value() const { return full_value_; }
+
 private:
     QString entry_;
+    std::optional<FullValue> full_value_;
     Display shown_{ QStringLiteral("0"), Look::large_entry };
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator.h"
 #include "key_style.h"
+#include "message.h"
 #include "readme_promises.h"
 
 #include <QAccessible>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -148,6 +150,8 @@ private slots:
     void double_click_selects_the_whole_display();
     void display_is_copied_from_its_menu_data();
     void display_is_copied_from_its_menu();
+    void fitted_result_shows_its_whole_value_in_a_tooltip_data();
+    void fitted_result_shows_its_whole_value_in_a_tooltip();
     void keyboard_reaches_the_display_data();
     void keyboard_reaches_the_display();
     void display_is_a_notification_of_its_text();
@@ -365,22 +369,43 @@ void TestCalculator::double_click_selects_the_whole_display()
     QCOMPARE(clipboard->text(QClipboard::Selection), pasted);
 }
 
+// «Копировать» copies what the display shows; after a result fitted to the display,
+// «Копировать всё число» copies the whole value.
 void TestCalculator::display_is_copied_from_its_menu_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<bool>("select_first_digit");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("chosen");
     QTest::addColumn<bool>("offered");
     QTest::addColumn<QString>("clipboard");
 
-    QTest::newRow("selection") << "2 × × 6 4 =" << true << true << "1";
-    QTest::newRow("nothing selected") << "2 × × 6 4 =" << false << true << "1.8446744074e+19";
-    QTest::newRow("blank display keeps the clipboard") << "5 C" << false << false << "earlier";
+    const QString copy = QString::fromUtf8("Копировать");
+    const QString copy_whole = QString::fromUtf8("Копировать всё число");
+    const QStringList fitted{ copy, copy_whole };
+    QTest::newRow("selection") << "2 × × 6 4 =" << true << fitted << copy << true << "1";
+    QTest::newRow("nothing selected")
+            << "2 × × 6 4 =" << false << fitted << copy << true << "1.8446744074e+19";
+    QTest::newRow("whole value") << "2 × × 6 4 =" << true << fitted << copy_whole << true
+                                 << "18446744073709551616";
+    QTest::newRow("whole real") << "0 . 1 + 0 . 2 =" << false << fitted << copy_whole << true
+                                << "0.30000000000000004";
+    QTest::newRow("a million digits") << "1 0 × × 9 9 9 9 9 9 =" << false << fitted << copy_whole
+                                      << true << "1" + QString(999999, u'0');
+    QTest::newRow("result that fits") << "2 × × 1 0 =" << false << QStringList(copy) << copy
+                                      << true << "1024";
+    QTest::newRow("fitted result edited") << "2 × × 6 4 = ⌫" << false << QStringList(copy)
+                                          << copy << true << "1.8446744074e+1";
+    QTest::newRow("blank display keeps the clipboard")
+            << "5 C" << false << QStringList(copy) << copy << false << "earlier";
 }
 
 void TestCalculator::display_is_copied_from_its_menu()
 {
     QFETCH(QString, keys);
     QFETCH(bool, select_first_digit);
+    QFETCH(QStringList, items);
+    QFETCH(QString, chosen);
     QFETCH(bool, offered);
     QFETCH(QString, clipboard);
 
@@ -399,16 +424,51 @@ void TestCalculator::display_is_copied_from_its_menu()
     QStringList captions;
     for (const QAction *action : menu->actions())
         captions << action->text();
-    QCOMPARE(captions, QStringList(QString::fromUtf8("Копировать")));
-    QAction *copy = menu->actions().first();
-    QCOMPARE(copy->isEnabled(), offered);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
+    QCOMPARE(captions, items);
+    QAction *action = menu->actions().at(items.indexOf(chosen));
+    QCOMPARE(action->isEnabled(), offered);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     menu->close();
     QCOMPARE(QApplication::clipboard()->text(), clipboard);
 
     // A closed menu is deleted: menus do not pile up as the display is copied again and again.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(calculator.window.findChildren<QMenu *>().isEmpty());
+}
+
+// Resting on the display, the mouse brings up the whole value of a fitted result;
+// screen readers still hear only what the display shows, with no description after it.
+void TestCalculator::fitted_result_shows_its_whole_value_in_a_tooltip_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("tooltip");
+
+    QTest::newRow("integer") << "2 × × 1 0 0 =" << "1267650600228229401496703205376";
+    QTest::newRow("real") << "1 ÷ 3 =" << "0.3333333333333333";
+    QTest::newRow("a million digits")
+            << "1 0 × × 9 9 9 9 9 9 ="
+            << "1" + QString(39, u'0') + u'…' + u'\n' + digit_count_text(1000000);
+    QTest::newRow("result that fits") << "2 × × 1 0 =" << "";
+    QTest::newRow("fitted result edited") << "2 × × 1 0 0 = ⌫" << "";
+}
+
+void TestCalculator::fitted_result_shows_its_whole_value_in_a_tooltip()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, tooltip);
+
+    Calculator calculator;
+    calculator.press(keys);
+    QToolTip::hideText();
+    QLabel *label = calculator.label();
+    const QPoint centre = label->rect().center();
+    QHelpEvent rest(QEvent::ToolTip, centre, label->mapToGlobal(centre));
+    QApplication::sendEvent(label, &rest);
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tooltip);
+
+    const QAccessibleInterface *display = QAccessible::queryAccessibleInterface(label);
+    QVERIFY(display);
+    QCOMPARE(display->text(QAccessible::Description), QString());
 }
 
 // The window opens on the first key; Shift+Tab from there reaches the display, whose

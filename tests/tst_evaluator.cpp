@@ -62,6 +62,8 @@ private slots:
     void fitted();
     void fitted_text_data();
     void fitted_text();
+    void leading_digits_data();
+    void leading_digits();
 
 private:
     void add_outcome_columns();
@@ -975,17 +977,23 @@ void TestEvaluator::fitted_text_data()
     QTest::addColumn<QByteArray>("expression");
     QTest::addColumn<evaluator::TrailingZero>("zero");
     QTest::addColumn<QString>("fitted");
-    QTest::newRow("zero kept") << QByteArray("2.0") << evaluator::TrailingZero::keep << "2.0";
-    QTest::newRow("zero trimmed") << QByteArray("2.0") << evaluator::TrailingZero::trim << "2";
-    QTest::newRow("integer") << QByteArray("2**64") << evaluator::TrailingZero::keep << "1.8446744074e+19";
+    QTest::addColumn<bool>("shortened");
+    QTest::newRow("zero kept") << QByteArray("2.0") << evaluator::TrailingZero::keep << "2.0" << false;
+    QTest::newRow("zero trimmed") << QByteArray("2.0") << evaluator::TrailingZero::trim << "2" << false;
+    QTest::newRow("trimmed to fit")
+            << QByteArray("10.0**15") << evaluator::TrailingZero::trim << "1000000000000000" << false;
+    QTest::newRow("kept, cut")
+            << QByteArray("10.0**15") << evaluator::TrailingZero::keep << "1000000000000000" << true;
+    QTest::newRow("integer") << QByteArray("2**64") << evaluator::TrailingZero::keep << "1.8446744074e+19"
+                             << true;
     QTest::newRow("long fixed notation")
-            << QByteArray("2/3") << evaluator::TrailingZero::trim << "0.66666666666666";
+            << QByteArray("2/3") << evaluator::TrailingZero::trim << "0.66666666666666" << true;
     QTest::newRow("integer one digit too long")
-            << QByteArray("10**16") << evaluator::TrailingZero::keep << "1e+16";
+            << QByteArray("10**16") << evaluator::TrailingZero::keep << "1e+16" << true;
     QTest::newRow("integer that fits")
-            << QByteArray("-10**14") << evaluator::TrailingZero::keep << "-100000000000000";
+            << QByteArray("-10**14") << evaluator::TrailingZero::keep << "-100000000000000" << false;
     QTest::newRow("huge integer") << QByteArray("-9**999999") << evaluator::TrailingZero::trim
-                                  << "-3.59085e+954241";
+                                  << "-3.59085e+954241" << true;
 }
 
 void TestEvaluator::fitted_text()
@@ -993,8 +1001,41 @@ void TestEvaluator::fitted_text()
     QFETCH(QByteArray, expression);
     QFETCH(evaluator::TrailingZero, zero);
     QFETCH(QString, fitted);
-    QCOMPARE(QString::fromStdString(evaluator::fitted_text(value_of(expression.constData()), 16, zero)),
-             fitted);
+    QFETCH(bool, shortened);
+    const evaluator::FittedText text = evaluator::fitted_text(value_of(expression.constData()), 16, zero);
+    QCOMPARE(QString::fromStdString(text.text), fitted);
+    QCOMPARE(text.shortened, shortened);
+}
+
+// Truncated, never rounded: the digits that a text of the whole integer begins with.
+void TestEvaluator::leading_digits_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<int>("wanted");
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<int>("count");
+    QTest::newRow("fewer digits than wanted") << QByteArray("2**64") << 40 << "18446744073709551616" << 20;
+    QTest::newRow("as many as wanted") << QByteArray("2**64") << 20 << "18446744073709551616" << 20;
+    QTest::newRow("nines are not rounded up") << QByteArray("10**30-1") << 5 << "99999" << 30;
+    QTest::newRow("digit count estimated one too many") << QByteArray("10**30-1") << 29
+                                                        << QString(29, u'9') << 30;
+    QTest::newRow("negative") << QByteArray("-2**100") << 4 << "1267" << 31;
+    QTest::newRow("a million digits") << QByteArray("10**999999") << 3 << "100" << 1000000;
+    QTest::newRow("one digit wanted") << QByteArray("-9**999999") << 1 << "3" << 954242;
+}
+
+void TestEvaluator::leading_digits()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(int, wanted);
+    QFETCH(QString, digits);
+    QFETCH(int, count);
+    const Number value = value_of(expression.constData());
+    const auto *integer = std::get_if<mpz_class>(&value);
+    QVERIFY(integer);
+    const evaluator::LeadingDigits leading = evaluator::leading_digits(*integer, static_cast<std::size_t>(wanted));
+    QCOMPARE(QString::fromStdString(leading.digits), digits);
+    QCOMPARE(leading.count, static_cast<std::size_t>(count));
 }
 
 QTEST_APPLESS_MAIN(TestEvaluator)

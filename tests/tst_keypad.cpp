@@ -76,6 +76,12 @@ private slots:
     void announcements();
     void spoken_forms_data();
     void spoken_forms();
+    void fitted_result_keeps_its_full_value_data();
+    void fitted_result_keeps_its_full_value();
+    void full_value_of_a_million_digits();
+    void full_value_at_a_glance_data();
+    void full_value_at_a_glance();
+    void digit_count_is_grouped_by_thousands();
     void memory_running_out_is_an_error_data();
     void memory_running_out_is_an_error();
 };
@@ -213,6 +219,14 @@ void TestKeypad::press_data()
     QTest::newRow("% of a malformed piece") << "5 + + 3 %" << error << Look::message << "";
     QTest::newRow("% off divides by zero")
             << "5 - 1 ÷ 0 %" << division_by_zero << Look::message << "";
+    QTest::newRow("% on after an exponent's plus")
+            << "1 0 × × 1 6 . 0 = + 5 %" << "1.05e+16" << Look::large_entry << "1.05e+16";
+    QTest::newRow("% off after an exponent's minus")
+            << "1 ÷ 1 0 0 0 0 0 = - 5 %" << "9.5e-06" << Look::large_entry << "9.5e-06";
+    QTest::newRow("% off after an exponent's plus, not split there")
+            << "1 0 × × 2 0 . 0 = - 5 %" << "9.5e+19" << Look::large_entry << "9.5e+19";
+    QTest::newRow("% on an exponent's sign alone") << "1 0 × × 1 6 . 0 = %" << error
+                                                   << Look::message << "";
 
     // Results feed the next key as text, exactly as the display shows them.
     QTest::newRow("x² then ²√x") << "3 . 0 x² ²√x" << "3" << Look::large_entry << "3";
@@ -326,6 +340,102 @@ void TestKeypad::spoken_forms()
     const QString display = press_all(keypad, keys).text;
     QCOMPARE(display, shown);
     QCOMPARE(spoken_form(display), spoken);
+}
+
+// After a result too long for the display, the value stays whole until a key changes
+// the display; an empty full text stands for none.
+void TestKeypad::fitted_result_keeps_its_full_value_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("full");
+
+    const QString power = "2 × × 1 0 0 =";
+    const QString power_digits = "1267650600228229401496703205376";
+    QTest::newRow("integer in exponent form") << power << power_digits;
+    QTest::newRow("negative integer") << "⁺/₋ 2 × × 6 4 =" << "-18446744073709551616";
+    QTest::newRow("real cut") << "0 . 1 + 0 . 2 =" << "0.30000000000000004";
+    QTest::newRow("real cut, repeating") << "1 ÷ 3 =" << "0.3333333333333333";
+    QTest::newRow("real in exponent form") << "2 . 0 × × 1 0 0 =" << "1.2676506002282294e+30";
+    QTest::newRow("x² keeps .0") << "1 2 3 4 5 6 7 8 . 0 x²" << "152415765279684.0";
+    QTest::newRow("²√x") << "2 ²√x" << "1.4142135623730951";
+    QTest::newRow("%") << "1 0 0 + 1 0 %" << "110.00000000000001";
+    QTest::newRow("a new fitted result replaces it") << power + " x²" << "1.6069380441874202e+60";
+
+    QTest::newRow("integer that fits") << "2 × × 1 0 =" << "";
+    QTest::newRow("sixteen characters fit") << "9 9 9 9 9 9 9 9 x²" << "";
+    QTest::newRow("trimmed to fit") << "1 0 . 0 × × 1 5 =" << "";
+    QTest::newRow("exponent form that fits") << "1 0 . 0 × × 1 6 =" << "";
+    QTest::newRow("message") << "5 ÷ 0 =" << "";
+    QTest::newRow("typed") << "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7" << "";
+    for (const char *key : { "C", "⌫", "=", "%" })
+        QTest::addRow("gone after %s", key) << power + u' ' + QString::fromUtf8(key) << "";
+    // The fitted result fills the display, which then drops a typed key or a minus.
+    for (const char *key : { "1", "+", "⁺/₋", "?" })
+        QTest::addRow("kept while %s changes nothing", key)
+                << power + u' ' + QString::fromUtf8(key) << power_digits;
+}
+
+void TestKeypad::fitted_result_keeps_its_full_value()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, full);
+
+    Keypad keypad;
+    const QString shown = press_all(keypad, keys).text;
+    const std::optional<FullValue> &value = keypad.full_value();
+    QCOMPARE(value ? value->text() : QString(), full);
+    // The next key works on the text as shown.
+    if (value)
+        QCOMPARE(keypad.entry(), shown);
+}
+
+void TestKeypad::full_value_of_a_million_digits()
+{
+    Keypad keypad;
+    QCOMPARE(press_all(keypad, "1 0 × × 9 9 9 9 9 9 =").text, "1e+999999");
+    QVERIFY(keypad.full_value());
+    const QString digits = keypad.full_value()->text();
+    QCOMPARE(digits.size(), 1000000);
+    QVERIFY(digits.startsWith("10"));
+    QCOMPARE(digits.count(u'0'), 999999);
+}
+
+// A glance shows the whole value up to 40 digits; beyond, its first 40 and how many
+// it has, grouped by thousands.
+void TestKeypad::full_value_at_a_glance_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("glance");
+
+    const QString forty_digits = QString(40, u'9');
+    const QString first_forty_of_a_power_of_ten = "1" + QString(39, u'0') + u'…';
+    QTest::newRow("real") << "0 . 1 + 0 . 2 =" << "0.30000000000000004";
+    QTest::newRow("forty digits") << "1 0 × × 4 0 - 1 =" << forty_digits;
+    QTest::newRow("forty-one digits")
+            << "1 0 × × 4 0 =" << first_forty_of_a_power_of_ten + u'\n' + digit_count_text(41);
+    QTest::newRow("negative") << "⁺/₋ 1 0 × × 4 0 ="
+                              << u'-' + first_forty_of_a_power_of_ten + u'\n' + digit_count_text(41);
+    QTest::newRow("a million digits")
+            << "1 0 × × 9 9 9 9 9 9 ="
+            << first_forty_of_a_power_of_ten + u'\n' + digit_count_text(1000000);
+}
+
+void TestKeypad::full_value_at_a_glance()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, glance);
+
+    Keypad keypad;
+    press_all(keypad, keys);
+    QVERIFY(keypad.full_value());
+    QCOMPARE(keypad.full_value()->glance(), glance);
+}
+
+void TestKeypad::digit_count_is_grouped_by_thousands()
+{
+    QVERIFY(digit_count_text(1000000).endsWith(QString::fromUtf8("1\u00a0000\u00a0000")));
+    QVERIFY(digit_count_text(954242).endsWith(QString::fromUtf8("954\u00a0242")));
+    QVERIFY(digit_count_text(41).endsWith(QString::fromUtf8(" 41")));
 }
 
 // However far a result key gets before memory runs out, the display shows the error

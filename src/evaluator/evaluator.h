@@ -77,9 +77,29 @@ enum class TrailingZero {
     trim,
 };
 
+// The value's text form, with its final ".0" kept or trimmed.
+[[nodiscard]] std::string text_form(const Number& value, TrailingZero zero);
+
+struct FittedText {
+    std::string text;
+    // Whether the value's text was longer than the width, so that `text` only stands for it.
+    bool shortened;
+};
+
 // fitted() of the value's text form, with its final ".0" kept or trimmed. A huge integer
 // that cannot fit is never spelled out in full, so that fitting it stays fast.
-[[nodiscard]] std::string fitted_text(const Number& value, std::size_t width, TrailingZero zero);
+[[nodiscard]] FittedText fitted_text(const Number& value, std::size_t width, TrailingZero zero);
+
+struct LeadingDigits {
+    // The first digits of the integer's magnitude: as many as asked for, or all it has.
+    std::string digits;
+    // How many digits the magnitude has in all.
+    std::size_t count;
+};
+
+// The integer's first `wanted` digits, truncated, and how many it has, without spelling
+// out the rest: a million digits take a tenth of a second to write.
+[[nodiscard]] LeadingDigits leading_digits(const mpz_class& integer, std::size_t wanted);
 
 }  // namespace evaluator
 

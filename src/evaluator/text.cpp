@@ -95,39 +95,53 @@ Decimal rounded_decimal(double magnitude, std::size_t significant, std::string& 
     return decimal_of_scientific(start, end);
 }
 
-// Exact, without spelling out a huge integer: its leading digits come from a division by
-// a power of ten, and from a second one when the estimated digit count was one too many.
-Decimal rounded_decimal(const mpz_class& magnitude, std::size_t significant, std::string& buffer)
+// The first digits of a magnitude, truncated, and what follows them: the magnitude is
+// kept * scale + rest, with scale = 10^dropped.
+struct Truncated {
+    mpz_class kept;
+    mpz_class rest;
+    mpz_class scale{1};
+    long dropped = 0;
+};
+
+// Keeps `significant` digits, or all when there are no more, without spelling out a huge
+// integer: the leading digits come from a division by a power of ten, and from a second
+// one when the estimated digit count was one too many.
+Truncated truncated(const mpz_class& magnitude, std::size_t significant)
 {
-    // The estimate of the digit count is exact or one too many.
-    long dropped =
+    Truncated cut;
+    cut.dropped =
             static_cast<long>(mpz_sizeinbase(magnitude.get_mpz_t(), 10)) - static_cast<long>(significant);
-    if (dropped <= 0) {
-        buffer = magnitude.get_str();
-        return Decimal{buffer, static_cast<long>(buffer.size()) - 1};
+    if (cut.dropped <= 0) {
+        cut.kept = magnitude;
+        cut.dropped = 0;
+        return cut;
     }
     mpz_class lowest_kept;  // 10^(significant - 1)
     mpz_ui_pow_ui(lowest_kept.get_mpz_t(), 10, significant - 1);
-    mpz_class scale;
-    mpz_ui_pow_ui(scale.get_mpz_t(), 10, static_cast<unsigned long>(dropped));
-    mpz_class kept;
-    mpz_class rest;
-    mpz_tdiv_qr(kept.get_mpz_t(), rest.get_mpz_t(), magnitude.get_mpz_t(), scale.get_mpz_t());
-    if (kept < lowest_kept) {
-        --dropped;
-        mpz_divexact_ui(scale.get_mpz_t(), scale.get_mpz_t(), 10);
-        mpz_tdiv_qr(kept.get_mpz_t(), rest.get_mpz_t(), magnitude.get_mpz_t(), scale.get_mpz_t());
+    mpz_ui_pow_ui(cut.scale.get_mpz_t(), 10, static_cast<unsigned long>(cut.dropped));
+    mpz_tdiv_qr(cut.kept.get_mpz_t(), cut.rest.get_mpz_t(), magnitude.get_mpz_t(), cut.scale.get_mpz_t());
+    if (cut.kept < lowest_kept) {
+        --cut.dropped;
+        mpz_divexact_ui(cut.scale.get_mpz_t(), cut.scale.get_mpz_t(), 10);
+        mpz_tdiv_qr(cut.kept.get_mpz_t(), cut.rest.get_mpz_t(), magnitude.get_mpz_t(), cut.scale.get_mpz_t());
     }
-    const int half = cmp(rest << 1, scale);
-    if (half > 0 || (half == 0 && mpz_odd_p(kept.get_mpz_t()))) {
-        ++kept;
-        if (kept == lowest_kept * 10) {
-            kept = lowest_kept;
-            ++dropped;
-        }
-    }
-    buffer = kept.get_str();
-    return Decimal{buffer, dropped + static_cast<long>(significant) - 1};
+    return cut;
+}
+
+// Exact: the leading digits rounded to nearest, ties to even, by what follows them.
+Decimal rounded_decimal(const mpz_class& magnitude, std::size_t significant, std::string& buffer)
+{
+    Truncated cut = truncated(magnitude, significant);
+    const int half = cmp(cut.rest << 1, cut.scale);
+    if (half > 0 || (half == 0 && mpz_odd_p(cut.kept.get_mpz_t())))
+        ++cut.kept;
+    buffer = cut.kept.get_str();
+    // Rounded up from 99…9, the digits are 100…0, one more than asked for: the exponent
+    // counts it, and the digit dropped is a zero.
+    const long exponent = cut.dropped + static_cast<long>(buffer.size()) - 1;
+    buffer.resize(std::min(buffer.size(), significant));
+    return Decimal{buffer, exponent};
 }
 
 std::size_t exponent_digits(long exponent)
@@ -279,13 +293,18 @@ std::string fitted(const Number& value, const std::string& text, std::size_t wid
                       value);
 }
 
-std::string fitted_text(const Number& value, std::size_t width, TrailingZero zero)
+std::string text_form(const Number& value, TrailingZero zero)
+{
+    std::string text = text_form(value);
+    return zero == TrailingZero::trim ? trim_trailing_zero(std::move(text)) : text;
+}
+
+FittedText fitted_text(const Number& value, std::size_t width, TrailingZero zero)
 {
     const auto fitted_text_form = [&value, width, zero] {
-        std::string text = text_form(value);
-        if (zero == TrailingZero::trim)
-            text = trim_trailing_zero(std::move(text));
-        return fitted(value, text, width);
+        std::string text = text_form(value, zero);
+        const bool shortened = text.size() > width;
+        return FittedText{fitted(value, text, width), shortened};
     };
     return std::visit(overloaded{
                               [&](std::int64_t) { return fitted_text_form(); },
@@ -295,12 +314,20 @@ std::string fitted_text(const Number& value, std::size_t width, TrailingZero zer
                                   const std::size_t least_length =
                                           mpz_sizeinbase(integer.get_mpz_t(), 10) - 1 + (sgn(integer) < 0 ? 1 : 0);
                                   if (least_length > width)
-                                      return fitted_exponent_notation(integer, width);
+                                      return FittedText{fitted_exponent_notation(integer, width), true};
                                   return fitted_text_form();
                               },
                               [&](double) { return fitted_text_form(); },
                       },
                       value);
+}
+
+LeadingDigits leading_digits(const mpz_class& integer, std::size_t wanted)
+{
+    const Truncated cut = truncated(abs(integer), wanted);
+    std::string digits = cut.kept.get_str();
+    const std::size_t count = digits.size() + static_cast<std::size_t>(cut.dropped);
+    return LeadingDigits{std::move(digits), count};
 }
 
 }  // namespace evaluator
