@@ -22,7 +22,7 @@ public:
     ~MainWindow() override;
 
     // The expression as composed so far, or the last result; empty while a message shows.
-    const QString &entry() const { return keypad.entry(); }
+    [[nodiscard]] const QString &entry() const { return keypad.entry(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -37,7 +37,7 @@ void KeyStyle::drawControl(ControlElement element, const QStyleOption *option, Q
     QProxyStyle::drawControl(element, option, painter, widget);
 }
 
-const QPalette &KeyStyle::first_of_its_colours(const QPalette &palette) const
+QPalette KeyStyle::first_of_its_colours(const QPalette &palette) const
 {
     for (const QPalette &known : palettes) {
         if (known == palette)

@@ -45,7 +45,9 @@ public:
                      const QWidget *widget) const override;
 
 private:
-    const QPalette &first_of_its_colours(const QPalette &palette) const;
+    // The first palette kept of the colours of `palette`: a copy, since the next call may
+    // start the list afresh.
+    [[nodiscard]] QPalette first_of_its_colours(const QPalette &palette) const;
 
     // The palettes of the states a key has been drawn in: a handful.
     mutable std::vector<QPalette> palettes;

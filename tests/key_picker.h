@@ -16,7 +16,7 @@ class KeyPicker
 public:
     explicit KeyPicker(quint64 seed) : random(seed) { }
 
-    QString next()
+    [[nodiscard]] QString next()
     {
         if (result_run > 0) {
             --result_run;
@@ -38,7 +38,7 @@ public:
     }
 
     // The seed in RANDOM_PRESSES_SEED replays a run; otherwise each run takes a new one.
-    static quint64 seed_for_this_run()
+    [[nodiscard]] static quint64 seed_for_this_run()
     {
         bool given = false;
         const quint64 seed = qEnvironmentVariable("RANDOM_PRESSES_SEED").toULongLong(&given);

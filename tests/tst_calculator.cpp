@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator.h"
+#include "key_style.h"
 #include "message.h"
 #include "readme_promises.h"
 
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -94,6 +98,37 @@ double contrast(QRgb one, QRgb other)
     return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
+// The style shades a key's face from the colour the style sheet gives it:
+// a white face stays near-white, an orange one keeps its hue.
+bool shaded_from(const QColor &face, const QColor &colour)
+{
+    if (colour.hsvSaturation() == 0)
+        return face.hsvSaturation() < 16 && face.value() > 240;
+    return std::abs(face.hsvHue() - colour.hsvHue()) <= 10 && face.hsvSaturation() > 96;
+}
+
+// The style that the keys' style hands their drawing on to: it notes the palettes
+// it is given.
+class PaletteNotingStyle : public QProxyStyle
+{
+public:
+    PaletteNotingStyle(const QString &style, QSet<qint64> &palettes)
+        : QProxyStyle(style), palettes(palettes)
+    {
+    }
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (element == CE_PushButtonBevel)
+            palettes.insert(option->palette.cacheKey());
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+private:
+    QSet<qint64> &palettes;
+};
+
 } // namespace
 
 class TestCalculator : public QObject
@@ -104,18 +139,13 @@ private slots:
     void start_up();
     void captions_stand_out_from_the_faces_data();
     void captions_stand_out_from_the_faces();
+    void repainted_keys_keep_their_palettes();
     void window_icon_data();
     void window_icon();
     void each_click_runs_the_handler_once_data();
     void each_click_runs_the_handler_once();
-    void editing_data();
-    void editing();
-    void equals_data();
-    void equals();
-    void square_root_and_percent_data();
-    void square_root_and_percent();
-    void keys_in_sequence_data();
-    void keys_in_sequence();
+    void display_looks_data();
+    void display_looks();
     void double_click_selects_the_whole_display_data();
     void double_click_selects_the_whole_display();
     void display_is_copied_from_its_menu_data();
@@ -145,21 +175,24 @@ void TestCalculator::captions_stand_out_from_the_faces_data()
 {
     QTest::addColumn<QPalette>("desktop");
     QTest::addColumn<bool>("hovered");
+    QTest::addColumn<QColor>("face");
     QTest::addColumn<QColor>("caption");
 
     // Derived from a dark button colour, the palette's text is white.
     const QPalette dark(QColor(0x35, 0x35, 0x35));
     const QPalette light = QApplication::palette();
-    QTest::newRow("dark desktop") << dark << false << QColor(Qt::black);
-    QTest::newRow("dark desktop, hovered") << dark << true << QColor(Qt::white);
-    QTest::newRow("light desktop") << light << false << QColor(Qt::black);
-    QTest::newRow("light desktop, hovered") << light << true << QColor(Qt::white);
+    const QColor orange(0xF3, 0x9C, 0x12);
+    QTest::newRow("dark desktop") << dark << false << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("dark desktop, hovered") << dark << true << orange << QColor(Qt::white);
+    QTest::newRow("light desktop") << light << false << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("light desktop, hovered") << light << true << orange << QColor(Qt::white);
 }
 
 void TestCalculator::captions_stand_out_from_the_faces()
 {
     QFETCH(QPalette, desktop);
     QFETCH(bool, hovered);
+    QFETCH(QColor, face);
     QFETCH(QColor, caption);
 
     const QPalette previous = QApplication::palette();
@@ -169,6 +202,11 @@ void TestCalculator::captions_stand_out_from_the_faces()
     QTest::mouseMove(hovered ? static_cast<QWidget *>(five) : calculator.label());
     const QImage key = five->grab().toImage();
     QApplication::setPalette(previous);
+
+    // Left of the caption, inside the padding.
+    const QColor drawn_face = key.pixel(key.width() / 8, key.height() / 2);
+    QVERIFY2(shaded_from(drawn_face, face),
+             qPrintable(QString("the face is %1, not of %2").arg(drawn_face.name(), face.name())));
 
     // The caption's band, each row against the face at its left, inside the padding.
     QRgb boldest = 0;
@@ -187,6 +225,30 @@ void TestCalculator::captions_stand_out_from_the_faces()
              qPrintable(QString("the caption is %1, at %2 : 1 against the face")
                                 .arg(QColor(boldest).name())
                                 .arg(strongest, 0, 'f', 2)));
+}
+
+// The style files its drawing of a key's face under the palette's cache
+// key, and the style sheet makes a new palette for each repaint of a hovered key:
+// unless the keys' style hands on one palette for each set of colours, the pixmap
+// cache gains a name at every repaint, and memory grows under the mouse.
+void TestCalculator::repainted_keys_keep_their_palettes()
+{
+    QSet<qint64> palettes;
+    Calculator calculator;
+    auto *key_style = calculator.window.findChild<KeyStyle *>();
+    QVERIFY(key_style);
+    key_style->setBaseStyle(new PaletteNotingStyle(key_style->baseStyle()->name(), palettes));
+    QPushButton *five = calculator.key("5");
+    for (int hover = 0; hover < 20; ++hover) {
+        QTest::mouseMove(five);
+        five->repaint();
+        five->repaint();
+        QTest::mouseMove(calculator.label());
+        five->repaint();
+    }
+    // Hovered or not, pressed or not, focused or not: a handful of states.
+    QVERIFY2(!palettes.isEmpty() && palettes.size() <= 8,
+             qPrintable(QString("%1 palettes in 60 repaints").arg(palettes.size())));
 }
 
 // The form's icon file, relative to the working directory, comes first; without it
@@ -253,142 +315,19 @@ void TestCalculator::each_click_runs_the_handler_once()
     QVERIFY(calculator.display() != "0.1+0.2");
 }
 
-void TestCalculator::editing_data()
+// The keypad's rules are its own test's; here, each look of the display as drawn.
+void TestCalculator::display_looks_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("display");
 
-    QTest::newRow("eight characters") << "1 2 3 4 5 6 7 8" << "12345678";
-    QTest::newRow("nine characters") << "1 2 3 4 5 6 7 8 9" << "123456789";
-    QTest::newRow("back to eight") << "1 2 3 4 5 6 7 8 9 ⌫" << "12345678";
-    QTest::newRow("seventeenth discarded")
-            << "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7" << "1234567890123456";
-    QTest::newRow("every appended caption")
-            << "( 1 . 2 + 3 - 4 × 5 ÷ 6 )" << "(1.2+3-4×5÷6)";
-    QTest::newRow("clear") << "5 C" << "";
-    QTest::newRow("clear after nine") << "1 2 3 4 5 6 7 8 9 C" << "";
-    QTest::newRow("backspace on empty") << "⌫" << "";
-    QTest::newRow("sign") << "5 ⁺/₋" << "-5";
-    QTest::newRow("sign twice") << "5 ⁺/₋ ⁺/₋" << "5";
-    QTest::newRow("sign before the whole entry") << "5 + 3 ⁺/₋" << "-5+3";
-    QTest::newRow("sign after clear") << "5 ⁺/₋ C 7 ⁺/₋" << "-7";
-    QTest::newRow("sign on empty") << "⁺/₋" << "-";
-    QTest::newRow("sign removes a typed minus") << "- 5 ⁺/₋" << "5";
-    QTest::newRow("sign on a full entry")
-            << "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 ⁺/₋" << "1234567890123456";
-    QTest::newRow("sign on a full negative entry")
-            << "- 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 ⁺/₋" << "123456789012345";
-    QTest::newRow("sign to nine characters") << "1 2 3 4 5 6 7 8 ⁺/₋" << "-12345678";
+    QTest::newRow("eight characters, large") << "1 2 3 4 5 6 7 8" << "12345678";
+    QTest::newRow("nine characters, medium") << "1 2 3 4 5 6 7 8 9" << "123456789";
+    QTest::newRow("message") << "5 ÷ 0 =" << division_by_zero;
+    QTest::newRow("error message") << "5 + =" << error;
 }
 
-void TestCalculator::editing()
-{
-    press_and_compare();
-}
-
-// Rows give the keys pressed on a fresh calculator, separated by spaces.
-void TestCalculator::equals_data()
-{
-    QTest::addColumn<QString>("keys");
-    QTest::addColumn<QString>("display");
-
-    QTest::newRow("empty") << "=" << error;
-    QTest::newRow("missing operand") << "5 + =" << error;
-    QTest::newRow("leading zero") << "0 5 + 1 =" << error;
-    QTest::newRow("precedence") << "2 × 3 + 4 =" << "10";
-    QTest::newRow("even quotient is trimmed") << "6 ÷ 3 =" << "2";
-    QTest::newRow("quotient") << "1 ÷ 8 =" << "0.125";
-    QTest::newRow("quotient cut after the point") << "2 ÷ 3 =" << "0.66666666666666";
-    QTest::newRow("division by zero")
-            << "5 ÷ 0 =" << division_by_zero;
-    QTest::newRow("binary rounding") << "0 . 1 + 0 . 2 =" << "0.30000000000000";
-    QTest::newRow("doubled × is power") << "2 × × 1 0 =" << "1024";
-    QTest::newRow("long integer fitted") << "2 × × 6 4 =" << "1.8446744074e+19";
-    QTest::newRow("doubled ÷ is floor quotient") << "7 ÷ ÷ 2 =" << "3";
-    QTest::newRow("sign binds looser than power") << "⁺/₋ 3 × × 2 =" << "-9";
-    QTest::newRow("call of a number") << "2 ( 3 ) =" << error;
-    QTest::newRow("call after a product") << "2 × 3 ( 4 ) =" << error;
-    QTest::newRow("message leaves the entry empty") << "2 × 3 ( 4 ) = ⌫" << "";
-    QTest::newRow("negative zero") << "⁺/₋ 0 . 0 × 1 =" << "-0";
-    QTest::newRow("long real fitted") << "2 . 0 × × 1 0 0 =" << "1.2676506002e+30";
-    QTest::newRow("exponent form kept") << "1 0 . 0 × × 1 6 =" << "1e+16";
-    QTest::newRow("real power overflows") << "1 0 . 0 × × 4 0 0 =" << error;
-    QTest::newRow("power of ten fitted") << "1 0 × × 2 0 =" << "1e+20";
-    QTest::newRow("too large an integer") << "9 × × 9 × × 9 =" << error;
-    QTest::newRow("typing after a message") << "5 + = 7" << "7";
-    QTest::newRow("backspace after a message") << "5 ÷ 0 = ⌫" << "";
-    QTest::newRow("result evaluated again") << "2 ÷ 1 = =" << "2";
-    QTest::newRow("cut result evaluated again") << "0 . 1 + 0 . 2 = =" << "0.3";
-}
-
-void TestCalculator::equals()
-{
-    press_and_compare();
-}
-
-void TestCalculator::square_root_and_percent_data()
-{
-    QTest::addColumn<QString>("keys");
-    QTest::addColumn<QString>("display");
-
-    QTest::newRow("square") << "2 . 5 x²" << "6.25";
-    QTest::newRow("square keeps .0") << "3 . 0 x²" << "9.0";
-    QTest::newRow("square of the last operand") << "5 + 3 x²" << "14";
-    QTest::newRow("square binds tighter than the sign") << "⁺/₋ 3 x²" << "-9";
-    QTest::newRow("square of a product") << "8 ÷ 2 × 3 x²" << "36.0";
-    QTest::newRow("square fitted") << "9 9 9 9 9 9 9 9 9 x²" << "9.99999998e+17";
-    QTest::newRow("square of nothing") << "x²" << error;
-    QTest::newRow("square divides by zero") << "1 ÷ 0 x²" << division_by_zero;
-    QTest::newRow("root") << "1 6 ²√x" << "4";
-    QTest::newRow("root of the whole entry") << "2 + 2 ²√x" << "2";
-    QTest::newRow("root cut after the point") << "2 ²√x" << "1.41421356237309";
-    QTest::newRow("root of a product") << "9 × 1 ²√x" << "3";
-    QTest::newRow("root of a negative") << "⁺/₋ 4 ²√x" << error;
-    QTest::newRow("root of nothing") << "²√x" << error;
-    QTest::newRow("percent off") << "2 0 0 - 1 0 %" << "180";
-    QTest::newRow("percent on") << "5 0 + 5 0 %" << "75";
-    QTest::newRow("percent on, binary rounding") << "1 0 0 + 1 0 %" << "110.000000000000";
-    QTest::newRow("percent off, pieces past the second") << "5 - 3 - 2 %" << "4.85";
-    QTest::newRow("plus form wins") << "5 + 3 - 2 %" << "19.9";
-    QTest::newRow("percent in parentheses") << "( 5 + 3 ) %" << "0.2";
-    QTest::newRow("percent on a product") << "2 × 3 + 1 0 %" << "6.60000000000000";
-    QTest::newRow("leading minus, nothing computed") << "⁺/₋ 5 0 %" << "-50";
-    QTest::newRow("nothing computed, still trimmed") << "⁺/₋ 2 . 0 %" << "-2";
-    QTest::newRow("leading plus, nothing computed") << "+ 5 %" << "+5";
-    QTest::newRow("nothing computed keeps ×") << "+ 2 × 3 %" << "+2×3";
-    QTest::newRow("percent after a leading minus, nothing computed") << "- 5 - 3 %" << "-5-3";
-    QTest::newRow("percent of a product") << "5 × 2 + 3 %" << "10.3";
-    QTest::newRow("percent off after × is no power") << "5 × - 3 %" << error;
-    QTest::newRow("percent on after × is no power") << "5 × + 3 %" << error;
-    QTest::newRow("percent on ending in ÷ is no floor quotient") << "5 + 3 ÷ %" << error;
-    QTest::newRow("percent off ending in ÷ is no floor quotient") << "5 - 3 ÷ %" << error;
-    QTest::newRow("percent without a sign") << "5 0 %" << error;
-    QTest::newRow("percent of a malformed piece") << "5 + + 3 %" << error;
-    QTest::newRow("percent divides by zero") << "5 - 1 ÷ 0 %" << division_by_zero;
-}
-
-void TestCalculator::square_root_and_percent()
-{
-    press_and_compare();
-}
-
-// Results feed the next key as text, exactly as the display shows them.
-void TestCalculator::keys_in_sequence_data()
-{
-    QTest::addColumn<QString>("keys");
-    QTest::addColumn<QString>("display");
-
-    QTest::newRow("squared then rooted") << "3 . 0 x² ²√x" << "3";
-    QTest::newRow("squared then evaluated") << "3 . 0 x² =" << "9";
-    QTest::newRow("rooted then squared") << "2 ²√x x²" << "1.99999999999998";
-    QTest::newRow("fitted result squared") << "2 × × 6 4 = x²" << "3.4028236693e+38";
-    QTest::newRow("fitted result rooted") << "2 × × 6 4 = ²√x" << "4294967296.03381";
-    QTest::newRow("squared then edited") << "1 2 x² ⌫ ⁺/₋" << "-14";
-    QTest::newRow("sign on a result then squared") << "5 + 3 = ⁺/₋ x²" << "-64";
-    QTest::newRow("percent then extended") << "2 0 0 - 1 0 % + 2 0 %" << "216";
-}
-
-void TestCalculator::keys_in_sequence()
+void TestCalculator::display_looks()
 {
     press_and_compare();
 }
@@ -491,6 +430,10 @@ void TestCalculator::display_is_copied_from_its_menu()
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     menu->close();
     QCOMPARE(QApplication::clipboard()->text(), clipboard);
+
+    // A closed menu is deleted: menus do not pile up as the display is copied again and again.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(calculator.window.findChildren<QMenu *>().isEmpty());
 }
 
 // Resting on the display, the mouse brings up the whole value of a fitted result;
@@ -583,6 +526,10 @@ void TestCalculator::display_is_a_notification_of_its_text()
     QVERIFY(display);
     QCOMPARE(display->role(), QAccessible::Notification);
     QCOMPARE(display->text(QAccessible::Name), division_by_zero);
+    // The text is its name only: a screen reader would read it again as each of these.
+    QCOMPARE(display->text(QAccessible::Description), QString());
+    QCOMPARE(display->text(QAccessible::Help), QString());
+    QCOMPARE(display->text(QAccessible::Value), QString());
     QVERIFY(display->state().readOnly);
 
     calculator.press("C 5 0 + 1 0 %");

@@ -43,6 +43,8 @@ private slots:
     void powers();
     void nesting_data();
     void nesting();
+    void reads_only_its_text_data();
+    void reads_only_its_text();
     void integer_size_bound_data();
     void integer_size_bound();
     void work_budget_data();
@@ -190,6 +192,7 @@ void TestEvaluator::literals_data()
     row("zeros only", "00", Kind::integer, "0");
     row("integer beyond 64 bits", "123456789012345678901234567890", Kind::integer,
         "123456789012345678901234567890");
+    row("nineteen digits beyond 64 bits", "9999999999999999999", Kind::integer, "9999999999999999999");
     row("trailing point", "5.", Kind::real, "5.0");
     row("leading point", ".5", Kind::real, "0.5");
     row("point inside", "5.25", Kind::real, "5.25");
@@ -203,6 +206,14 @@ void TestEvaluator::literals_data()
     row("thousands of digits", "0." + repeated("3", 3000), Kind::real, "0.3333333333333333");
     row("too large for binary64", "1e400", Kind::real, "inf");
     row("too small for binary64", "1e-400", Kind::real, "0.0");
+    row("too large, signed exponent", "1e+400", Kind::real, "inf");
+    row("too small, exponent with leading zeros", "1e-0000000330", Kind::real, "0.0");
+    // Only the digits before the point, or the zeros after it, put these out of range.
+    row("hundreds of digits, small exponent", "1" + repeated("0", 400) + "e-50", Kind::real, "inf");
+    row("hundreds of digits and a point, small exponent", "1" + repeated("0", 400) + ".5e-50", Kind::real,
+        "inf");
+    row("hundreds of zeros after the point, large exponent", "." + repeated("0", 400) + "1e+50", Kind::real,
+        "0.0");
     row("exponent of twenty digits", "1e99999999999999999999", Kind::real, "inf");
     row("negative exponent of twenty digits", "1e-99999999999999999999", Kind::real, "0.0");
     row("many leading zeros, huge exponent", "0." + repeated("0", 400) + "1e99999999999999999999", Kind::real,
@@ -381,10 +392,18 @@ void TestEvaluator::rounding_to_real_data()
     row("mixing ties to even, down", "(2**53+1)*1.0", Kind::real, "9007199254740992.0");
     row("mixing ties to even, up", "(2**53+3)*1.0", Kind::real, "9007199254740996.0");
     row("mixing above the tie", "(2**54+3)/2", Kind::real, "9007199254740994.0");
+    row("mixing an integer beyond 2**63", "(2**64-1)*1.0", Kind::real, "1.8446744073709552e+19");
     row("mixing rounds up to overflow", "(2**1024-2**970)*1.0", Kind::other);
     row("mixing largest finite", "(2**1024-2**971)*1.0", Kind::real, "1.7976931348623157e+308");
     row("mixing just below the tie", "(2**1024-2**970-1)*1.0", Kind::real, "1.7976931348623157e+308");
     row("third", "1/3", Kind::real, "0.3333333333333333");
+    // Machine integers beyond 2**53 are inexact as reals: one IEEE division would round twice.
+    row("dividend beyond 2**53", "(2**53+1)/3", Kind::real, "3002399751580331.0");
+    row("negative dividend beyond 2**53", "-(2**53+1)/3", Kind::real, "-3002399751580331.0");
+    row("divisor beyond 2**53", "3/(2**53+1)", Kind::real, "3.330669073875469e-16");
+    row("negative divisor beyond 2**53", "3/-(2**53+1)", Kind::real, "-3.330669073875469e-16");
+    row("just below a power of ten", "10**18/(10**19+1)", Kind::real, "0.1");
+    row("just above a power of ten", "(10**19+1)/10**18", Kind::real, "10.0");
     row("operands beyond binary64", "(10**400+1)/(3*10**399)", Kind::real, "3.3333333333333335");
     row("quotient beyond binary64", "10**400/7", Kind::other);
     row("quotient rounds up to overflow", "(2**1024-2**970)/1", Kind::other);
@@ -414,6 +433,11 @@ void TestEvaluator::powers_data()
     row("exact large power", "3**40", Kind::integer, "12157665459056928801");
     row("negative base, odd exponent", "(-2)**3", Kind::integer, "-8");
     row("third as a power", "3**-1", Kind::real, "0.3333333333333333");
+    // 3**34 and 5**24 lie between 2**53 and 2**63: machine integers, but inexact as reals,
+    // so that one division by them would round twice.
+    row("negative power beyond 2**53", "3**-34", Kind::real, "5.9962169748381e-17");
+    row("negative power beyond 2**53, exact decimal", "5**-24", Kind::real, "1.6777216e-17");
+    row("negative power beyond 2**53, negative base", "(-3)**-35", Kind::real, "-1.9987389916127e-17");
     row("negative base to a negative exponent", "(-3)**-3", Kind::real, "-0.037037037037037035");
     row("least subnormal as a power", "2**-1074", Kind::real, "5e-324");
     row("least 64-bit exponent", "2**(-9223372036854775807-1)", Kind::real, "0.0");
@@ -472,6 +496,46 @@ void TestEvaluator::nesting()
     check_outcome();
 }
 
+// A text is a view of characters that need not end with a terminating zero: here, each is
+// cut out of a longer one whose next characters would change the answer.
+void TestEvaluator::reads_only_its_text_data()
+{
+    add_outcome_columns();
+    QTest::addColumn<QByteArray>("followed_by");
+    const auto cut = [](const char* name, const char* expression, const char* followed_by, Kind kind,
+                        const QString& text = {}) {
+        QTest::newRow(name) << QByteArray(expression) << kind << text << QByteArray(followed_by);
+    };
+    cut("sum", "1+2", "3", Kind::integer, "3");
+    cut("integer", "12", "3", Kind::integer, "12");
+    cut("integer before a point", "1", ".5", Kind::integer, "1");
+    cut("integer beyond 64 bits", "12345678901234567890", "1", Kind::integer, "12345678901234567890");
+    cut("zero", "0", "5", Kind::integer, "0");
+    cut("point", "1.", "5", Kind::real, "1.0");
+    cut("fraction", "1.5", "e3", Kind::real, "1.5");
+    cut("lone point", ".", "5", Kind::malformed);
+    cut("exponent mark", "1e", "5", Kind::malformed);
+    cut("exponent sign", "1e+", "5", Kind::malformed);
+    cut("exponent", "1e3", "0", Kind::real, "1000.0");
+    cut("star", "2*", "*3", Kind::malformed);
+    cut("slash", "8/", "/2", Kind::malformed);
+    cut("name", "sqrt", "(4)", Kind::other);
+    cut("name's first letters", "sq", "rt(4)", Kind::other);
+    cut("open parenthesis", "(1", ")", Kind::malformed);
+    cut("call", "sqrt(4", ")", Kind::malformed);
+}
+
+void TestEvaluator::reads_only_its_text()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(Kind, kind);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, followed_by);
+    const QByteArray longer = expression + followed_by;
+    const Outcome outcome = evaluator::evaluate(std::string_view(longer.constData(), expression.size()));
+    QCOMPARE(described(outcome), described(kind, text));
+}
+
 void TestEvaluator::integer_size_bound_data()
 {
     QTest::addColumn<QByteArray>("expression");
@@ -522,6 +586,31 @@ void TestEvaluator::work_budget_data()
     row("quotients of large integers", repeated("7**1206000//7**603000+", 100) + "1", Kind::other);
     row("literals of 100,000 digits", repeated("1" + repeated("0", 99999) + "*", 30) + "1", Kind::other);
     row("malformed wins over the budget", repeated("7**1206000*0+", 200) + "1+", Kind::malformed);
+    // Each term charges its power about 3,000,000 bits, its product twice that: the bits of
+    // its operands, a large and a small one, and of its result. Each sum charges about
+    // 9,000,000. Four terms spend about 63,000,000, a fifth would pass 68,000,000.
+    const QByteArray power_times_three = "2**3000000*3";
+    const QByteArray three_times_power = "3*2**3000000";
+    row("four terms, large operand first", repeated(power_times_three + "+", 3) + power_times_three,
+        Kind::integer, "");
+    row("five terms, large operand first", repeated(power_times_three + "+", 4) + power_times_three, Kind::other);
+    row("four terms, small operand first", repeated(three_times_power + "+", 3) + three_times_power,
+        Kind::integer, "");
+    row("five terms, small operand first", repeated(three_times_power + "+", 4) + three_times_power, Kind::other);
+    // Each quotient charges its operands twice, about 12,000,000 bits, and its powers
+    // 6,000,000: the fourth quotient is refused, which divides by no zero.
+    row("quotient refused", repeated("2**3000000/2**2999999+", 4) + "1", Kind::other);
+    // A floor quotient charges its dividend twice and its divisor: about 6,000,000 bits, its
+    // power 3,000,000, and each sum 9,000,000, as above.
+    row("four floor quotients", repeated("2**3000000//3+", 3) + "2**3000000//3", Kind::integer, "");
+    row("five floor quotients", repeated("2**3000000//3+", 4) + "2**3000000//3", Kind::other);
+    // A literal of n digits is charged 4n bits, 400,000 here, and its product by zero
+    // 664,382: 63 terms spend 67,056,066 bits, a 64th would pass 68,000,000.
+    const QByteArray literal_times_zero = "1" + repeated("0", 99999) + "*0";
+    row("63 literals of 100,000 digits", repeated(literal_times_zero + "+", 62) + literal_times_zero,
+        Kind::integer, "");
+    row("64 literals of 100,000 digits", repeated(literal_times_zero + "+", 63) + literal_times_zero,
+        Kind::other);
     // The display's heaviest entries still compute.
     row("products of large powers", "9**9**6*9**9**6", Kind::integer, "");
     row("quotient of large powers", "3**5**9//9**9**6", Kind::integer, "");
@@ -574,7 +663,8 @@ Allocations allocations_of(const QByteArray& expression)
     mp_get_memory_functions(&allocate, &reallocate, &release);
     mp_set_memory_functions(counted_allocate, counted_reallocate, counted_release);
     allocations = {};
-    evaluator::evaluate(std::string_view(expression.constData(), expression.size()));
+    // Only what the evaluation allocates counts, not its outcome.
+    static_cast<void>(evaluator::evaluate(std::string_view(expression.constData(), expression.size())));
     mp_set_memory_functions(allocate, reallocate, release);
     return allocations;
 }
@@ -859,6 +949,8 @@ void TestEvaluator::fitted_data()
             << QByteArray("8.78865013655e-10") << 16 << "8.7886501365e-10";
     QTest::newRow("rounding up raises the exponent") << QByteArray("99999999999999999999") << 16 << "1e+20";
     QTest::newRow("rounding up adds an exponent digit") << QByteArray("10**100-1") << 16 << "1e+100";
+    QTest::newRow("exponent of three digits") << QByteArray("2**333") << 16 << "1.74980058e+100";
+    QTest::newRow("negative, exponent of three digits") << QByteArray("-2.0**-333") << 16 << "-5.71493696e-101";
     QTest::newRow("real rounding up adds an exponent digit")
             << QByteArray("9.999999999999998e+99") << 16 << "1e+100";
     QTest::newRow("million digits") << QByteArray("10**999999") << 16 << "1e+999999";

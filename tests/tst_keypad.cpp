@@ -5,8 +5,44 @@
 
 #include <QTest>
 
+#include <cstdlib>
+#include <new>
+#include <thread>
+
 Q_DECLARE_METATYPE(Keypad::Look)
 Q_DECLARE_METATYPE(Keypad::Announcement)
+
+namespace {
+
+// Memory that runs out: on a thread that sets a number of allocations, those go
+// through and every later one is refused, as when the heap is exhausted.
+thread_local long allocations_left = -1; // no limit
+thread_local bool refused = false;
+
+} // namespace
+
+void *operator new(std::size_t size)
+{
+    if (allocations_left == 0) {
+        refused = true;
+        throw std::bad_alloc();
+    }
+    if (allocations_left > 0)
+        --allocations_left;
+    if (void *block = std::malloc(size == 0 ? 1 : size))
+        return block;
+    throw std::bad_alloc();
+}
+
+void operator delete(void *block) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void *block, std::size_t) noexcept
+{
+    std::free(block);
+}
 
 namespace {
 
@@ -46,6 +82,8 @@ private slots:
     void full_value_at_a_glance_data();
     void full_value_at_a_glance();
     void digit_count_is_grouped_by_thousands();
+    void memory_running_out_is_an_error_data();
+    void memory_running_out_is_an_error();
 };
 
 void TestKeypad::press_data()
@@ -71,52 +109,114 @@ void TestKeypad::press_data()
                                          << "1234567890123456" << Look::medium_entry
                                          << "1234567890123456";
 
-    QTest::newRow("C") << "1 2 3 4 5 6 7 8 9 C" << "" << Look::large_entry << "";
+    QTest::newRow("C") << "5 C" << "" << Look::large_entry << "";
+    QTest::newRow("C in the medium font") << "1 2 3 4 5 6 7 8 9 C" << "" << Look::large_entry << "";
     QTest::newRow("⌫") << "1 2 3 4 5 6 7 8 9 ⌫" << "12345678" << Look::large_entry << "12345678";
     QTest::newRow("⌫ on nothing") << "⌫" << "" << Look::large_entry << "";
 
+    QTest::newRow("⁺/₋") << "5 ⁺/₋" << "-5" << Look::large_entry << "-5";
     QTest::newRow("⁺/₋ in front of the whole entry") << "5 + 3 ⁺/₋" << "-5+3" << Look::large_entry
                                                    << "-5+3";
     QTest::newRow("⁺/₋ twice") << "5 ⁺/₋ ⁺/₋" << "5" << Look::large_entry << "5";
     QTest::newRow("⁺/₋ on nothing") << "⁺/₋" << "-" << Look::large_entry << "-";
     QTest::newRow("⁺/₋ removes a typed minus") << "- 5 ⁺/₋" << "5" << Look::large_entry << "5";
+    QTest::newRow("⁺/₋ after C") << "5 ⁺/₋ C 7 ⁺/₋" << "-7" << Look::large_entry << "-7";
+    QTest::newRow("⁺/₋ to nine characters, medium")
+            << "1 2 3 4 5 6 7 8 ⁺/₋" << "-12345678" << Look::medium_entry << "-12345678";
     QTest::newRow("⁺/₋ on a full entry") << "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 ⁺/₋"
                                         << "1234567890123456" << Look::medium_entry
                                         << "1234567890123456";
+    QTest::newRow("⁺/₋ on a full negative entry")
+            << "- 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 ⁺/₋" << "123456789012345" << Look::medium_entry
+            << "123456789012345";
 
     QTest::newRow("= with precedence") << "2 × 3 + 4 =" << "10" << Look::large_entry << "10";
     QTest::newRow("= trims .0") << "6 ÷ 3 =" << "2" << Look::large_entry << "2";
+    QTest::newRow("= quotient") << "1 ÷ 8 =" << "0.125" << Look::large_entry << "0.125";
+    QTest::newRow("= negative zero, trimmed") << "⁺/₋ 0 . 0 × 1 =" << "-0" << Look::large_entry << "-0";
+    QTest::newRow("= ×× is a power") << "2 × × 1 0 =" << "1024" << Look::large_entry << "1024";
     QTest::newRow("= ×× is a power, fitted")
             << "2 × × 6 4 =" << "1.8446744074e+19" << Look::medium_entry << "1.8446744074e+19";
+    QTest::newRow("= power of ten fitted") << "1 0 × × 2 0 =" << "1e+20" << Look::large_entry << "1e+20";
+    QTest::newRow("= real power fitted") << "2 . 0 × × 1 0 0 =" << "1.2676506002e+30"
+                                         << Look::medium_entry << "1.2676506002e+30";
+    QTest::newRow("= exponent form kept") << "1 0 . 0 × × 1 6 =" << "1e+16" << Look::large_entry
+                                          << "1e+16";
+    // The exponent takes three digits: two fewer for the significand.
+    QTest::newRow("= fitted with an exponent of 100 to 109")
+            << "2 × × 3 3 3 =" << "1.74980058e+100" << Look::medium_entry << "1.74980058e+100";
+    // 3**34 lies between 2**53 and 2**63: a machine integer, but no longer exact as a real.
+    QTest::newRow("= negative power beyond 2**53")
+            << "3 × × - 3 4 =" << "5.9962169748e-17" << Look::medium_entry << "5.9962169748e-17";
+    QTest::newRow("= quotient of an integer beyond 2**53")
+            << "( 2 × × 5 3 + 1 ) ÷ 3 =" << "3002399751580331" << Look::medium_entry
+            << "3002399751580331";
+    QTest::newRow("= sign binds looser than ××") << "⁺/₋ 3 × × 2 =" << "-9" << Look::large_entry << "-9";
     QTest::newRow("= ÷÷ is a floor quotient") << "7 ÷ ÷ 2 =" << "3" << Look::large_entry << "3";
     QTest::newRow("= cut after the point, in the medium font")
             << "2 ÷ 3 =" << "0.66666666666666" << Look::medium_entry << "0.66666666666666";
+    QTest::newRow("= binary rounding, cut") << "0 . 1 + 0 . 2 =" << "0.30000000000000"
+                                            << Look::medium_entry << "0.30000000000000";
+    QTest::newRow("= on a result") << "2 ÷ 1 = =" << "2" << Look::large_entry << "2";
+    QTest::newRow("= on a cut result") << "0 . 1 + 0 . 2 = =" << "0.3" << Look::large_entry << "0.3";
     QTest::newRow("= divides by zero")
             << "5 ÷ 0 =" << division_by_zero << Look::message << "";
+    QTest::newRow("= on nothing") << "=" << error << Look::message << "";
     QTest::newRow("= on malformed text") << "5 + =" << error << Look::message << "";
+    QTest::newRow("= on a leading zero") << "0 5 + 1 =" << error << Look::message << "";
+    QTest::newRow("= calls a number") << "2 ( 3 ) =" << error << Look::message << "";
+    QTest::newRow("= calls a product's factor") << "2 × 3 ( 4 ) =" << error << Look::message << "";
+    QTest::newRow("= real power overflows") << "1 0 . 0 × × 4 0 0 =" << error << Look::message << "";
     QTest::newRow("= on an other failure") << "9 × × 9 × × 9 =" << error << Look::message << "";
     QTest::newRow("typing after a message") << "5 + = 7" << "7" << Look::large_entry << "7";
     QTest::newRow("⌫ after a message") << "5 ÷ 0 = ⌫" << "" << Look::large_entry << "";
+    QTest::newRow("⌫ after an error message") << "2 × 3 ( 4 ) = ⌫" << "" << Look::large_entry << "";
 
+    QTest::newRow("x²") << "2 . 5 x²" << "6.25" << Look::large_entry << "6.25";
     QTest::newRow("x² of the last operand") << "5 + 3 x²" << "14" << Look::large_entry << "14";
+    QTest::newRow("x² binds tighter than the sign") << "⁺/₋ 3 x²" << "-9" << Look::large_entry << "-9";
+    QTest::newRow("x² of a product's last factor") << "8 ÷ 2 × 3 x²" << "36.0" << Look::large_entry
+                                                   << "36.0";
     QTest::newRow("x² keeps .0") << "3 . 0 x²" << "9.0" << Look::large_entry << "9.0";
+    QTest::newRow("x² fitted") << "9 9 9 9 9 9 9 9 9 x²" << "9.99999998e+17" << Look::medium_entry
+                               << "9.99999998e+17";
     QTest::newRow("x² of nothing") << "x²" << error << Look::message << "";
     QTest::newRow("x² divides by zero") << "1 ÷ 0 x²" << division_by_zero << Look::message << "";
 
+    QTest::newRow("²√x") << "1 6 ²√x" << "4" << Look::large_entry << "4";
     QTest::newRow("²√x of the whole entry") << "2 + 2 ²√x" << "2" << Look::large_entry << "2";
+    QTest::newRow("²√x of a product") << "9 × 1 ²√x" << "3" << Look::large_entry << "3";
     QTest::newRow("²√x cut") << "2 ²√x" << "1.41421356237309" << Look::medium_entry
                              << "1.41421356237309";
     QTest::newRow("²√x of a negative") << "⁺/₋ 4 ²√x" << error << Look::message << "";
+    QTest::newRow("²√x of nothing") << "²√x" << error << Look::message << "";
 
     QTest::newRow("% on") << "5 0 + 5 0 %" << "75" << Look::large_entry << "75";
+    QTest::newRow("% on, binary rounding") << "1 0 0 + 1 0 %" << "110.000000000000"
+                                           << Look::medium_entry << "110.000000000000";
+    QTest::newRow("% on a product") << "2 × 3 + 1 0 %" << "6.60000000000000" << Look::medium_entry
+                                    << "6.60000000000000";
+    QTest::newRow("% of a product") << "5 × 2 + 3 %" << "10.3" << Look::large_entry << "10.3";
     QTest::newRow("% off") << "2 0 0 - 1 0 %" << "180" << Look::large_entry << "180";
     QTest::newRow("% off, further pieces ignored")
             << "5 - 3 - 2 %" << "4.85" << Look::large_entry << "4.85";
     QTest::newRow("% on wins over off") << "5 + 3 - 2 %" << "19.9" << Look::large_entry << "19.9";
+    QTest::newRow("% in parentheses") << "( 5 + 3 ) %" << "0.2" << Look::large_entry << "0.2";
+    QTest::newRow("% after a leading sign, nothing computed")
+            << "⁺/₋ 5 0 %" << "-50" << Look::large_entry << "-50";
     QTest::newRow("% after a leading sign, nothing computed but trimmed")
             << "⁺/₋ 2 . 0 %" << "-2" << Look::large_entry << "-2";
+    QTest::newRow("% after a leading plus, nothing computed")
+            << "+ 5 %" << "+5" << Look::large_entry << "+5";
+    QTest::newRow("% nothing computed keeps ×") << "+ 2 × 3 %" << "+2×3" << Look::large_entry << "+2×3";
+    QTest::newRow("% off after a leading minus, nothing computed")
+            << "- 5 - 3 %" << "-5-3" << Look::large_entry << "-5-3";
     QTest::newRow("% without a sign") << "5 0 %" << error << Look::message << "";
-    QTest::newRow("% on a piece ending in ×") << "5 × - 3 %" << error << Look::message << "";
+    QTest::newRow("% off on a piece ending in ×") << "5 × - 3 %" << error << Look::message << "";
+    QTest::newRow("% on on a piece ending in ×") << "5 × + 3 %" << error << Look::message << "";
+    QTest::newRow("% on on a piece ending in ÷") << "5 + 3 ÷ %" << error << Look::message << "";
+    QTest::newRow("% off on a piece ending in ÷") << "5 - 3 ÷ %" << error << Look::message << "";
+    QTest::newRow("% of a malformed piece") << "5 + + 3 %" << error << Look::message << "";
     QTest::newRow("% off divides by zero")
             << "5 - 1 ÷ 0 %" << division_by_zero << Look::message << "";
     QTest::newRow("% on after an exponent's plus")
@@ -127,6 +227,19 @@ void TestKeypad::press_data()
             << "1 0 × × 2 0 . 0 = - 5 %" << "9.5e+19" << Look::large_entry << "9.5e+19";
     QTest::newRow("% on an exponent's sign alone") << "1 0 × × 1 6 . 0 = %" << error
                                                    << Look::message << "";
+
+    // Results feed the next key as text, exactly as the display shows them.
+    QTest::newRow("x² then ²√x") << "3 . 0 x² ²√x" << "3" << Look::large_entry << "3";
+    QTest::newRow("x² then =") << "3 . 0 x² =" << "9" << Look::large_entry << "9";
+    QTest::newRow("²√x then x²") << "2 ²√x x²" << "1.99999999999998" << Look::medium_entry
+                                 << "1.99999999999998";
+    QTest::newRow("fitted result squared") << "2 × × 6 4 = x²" << "3.4028236693e+38"
+                                           << Look::medium_entry << "3.4028236693e+38";
+    QTest::newRow("fitted result rooted") << "2 × × 6 4 = ²√x" << "4294967296.03381"
+                                          << Look::medium_entry << "4294967296.03381";
+    QTest::newRow("x² then edited") << "1 2 x² ⌫ ⁺/₋" << "-14" << Look::large_entry << "-14";
+    QTest::newRow("⁺/₋ on a result, then x²") << "5 + 3 = ⁺/₋ x²" << "-64" << Look::large_entry << "-64";
+    QTest::newRow("% then extended") << "2 0 0 - 1 0 % + 2 0 %" << "216" << Look::large_entry << "216";
 
     QTest::newRow("unknown caption at start") << "?" << "0" << Look::large_entry << "";
     QTest::newRow("unknown caption on an entry") << "5 + ?" << "5+" << Look::large_entry << "5+";
@@ -323,6 +436,55 @@ void TestKeypad::digit_count_is_grouped_by_thousands()
     QVERIFY(digit_count_text(1000000).endsWith(QString::fromUtf8("1\u00a0000\u00a0000")));
     QVERIFY(digit_count_text(954242).endsWith(QString::fromUtf8("954\u00a0242")));
     QVERIFY(digit_count_text(41).endsWith(QString::fromUtf8(" 41")));
+}
+
+// However far a result key gets before memory runs out, the display shows the error
+// message and the entry empties; with memory enough, the key computes as usual. Each
+// press runs on a thread of its own, where the evaluator's memory is not yet reserved.
+void TestKeypad::memory_running_out_is_an_error_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("result_key");
+
+    // Entries too long for a string's own room: reading them allocates.
+    QTest::newRow("=") << "1 2 3 4 5 6 7 × 8 9 1 2 3 4 5 6" << "=";
+    QTest::newRow("x²") << "1 2 3 4 5 6 7 × 8 9 1 2 3 4 5 6" << "x²";
+    QTest::newRow("²√x") << "1 2 3 4 5 6 7 × 8 9 1 2 3 4 5 6" << "²√x";
+    QTest::newRow("% on") << "1 2 3 4 5 6 7 + 8 9 1 2 3 4 5 6" << "%";
+    QTest::newRow("% off") << "1 2 3 4 5 6 7 - 8 9 1 2 3 4 5 6" << "%";
+}
+
+void TestKeypad::memory_running_out_is_an_error()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, result_key);
+
+    Keypad with_memory_enough;
+    press_all(with_memory_enough, keys);
+    const Keypad::Display computed = with_memory_enough.press(result_key);
+    QVERIFY(computed.look != Look::message);
+
+    for (long allowed = 0;; ++allowed) {
+        Keypad keypad;
+        press_all(keypad, keys);
+        Keypad::Display shown;
+        bool ran_out = false;
+        std::thread([&] {
+            allocations_left = allowed;
+            shown = keypad.press(result_key);
+            ran_out = refused;
+        }).join();
+        if (!ran_out) {
+            QVERIFY2(allowed > 0, "the key allocates nothing: no allocation was refused");
+            QCOMPARE(shown.text, computed.text);
+            break;
+        }
+        const QString when = QString("with %1 allocations").arg(allowed);
+        QVERIFY2(shown.text == error && shown.look == Look::message
+                         && shown.announcement == Announcement::display,
+                 qPrintable(when + ", the display shows " + shown.text));
+        QVERIFY2(keypad.entry().isEmpty(), qPrintable(when + ", the entry is " + keypad.entry()));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestKeypad)

@@ -18,7 +18,7 @@ namespace evaluator {
 class Budget {
 public:
     // Whether `bits` more may be spent; they are spent if so.
-    bool spend(std::size_t bits)
+    [[nodiscard]] bool spend(std::size_t bits)
     {
         if (bits > left_)
             return false;
@@ -50,7 +50,7 @@ Step square_root(Number& operand);
 Step integer_literal(std::string_view digits, Number& value, Budget& budget);
 
 // The correctly rounded binary64 of a literal with a point or an exponent.
-double real_literal(std::string_view literal);
+[[nodiscard]] double real_literal(std::string_view literal);
 
 }  // namespace evaluator
 

@@ -55,22 +55,22 @@ inline constexpr std::size_t max_work_bits = 20 * max_integer_bits;
 // the reader's stacks is an other failure; nothing else throws. A malformed text is malformed
 // whatever its computation would meet; otherwise the first failure met computing left to
 // right is the outcome. Nesting is bounded only by the text's length.
-Outcome evaluate(std::string_view expression);
+[[nodiscard]] Outcome evaluate(std::string_view expression);
 
 // The value as text: decimal digits for an integer; for a real, its shortest
 // round-trip digits in fixed notation for decimal exponents -4..15 and in
 // exponent notation otherwise; inf, -inf, nan; negative zero is -0.0.
-std::string text_form(const Number& value);
+[[nodiscard]] std::string text_form(const Number& value);
 
 // Removes a final ".0", so that an integral real reads like an integer.
-std::string trim_trailing_zero(std::string text);
+[[nodiscard]] std::string trim_trailing_zero(std::string text);
 
 // The text of `value` that fits `width` characters: `text` itself when short enough
 // (text must be the value's text form, perhaps trimmed); a fixed-notation text whose
 // point falls within the first width + 1 characters is cut to `width`; anything else
 // goes to exponent notation with as many significant digits as fit, rounded to
 // nearest (ties to even) from the exact value.
-std::string fitted(const Number& value, const std::string& text, std::size_t width);
+[[nodiscard]] std::string fitted(const Number& value, const std::string& text, std::size_t width);
 
 enum class TrailingZero {
     keep,
@@ -78,7 +78,7 @@ enum class TrailingZero {
 };
 
 // The value's text form, with its final ".0" kept or trimmed.
-std::string text_form(const Number& value, TrailingZero zero);
+[[nodiscard]] std::string text_form(const Number& value, TrailingZero zero);
 
 struct FittedText {
     std::string text;
@@ -88,7 +88,7 @@ struct FittedText {
 
 // fitted() of the value's text form, with its final ".0" kept or trimmed. A huge integer
 // that cannot fit is never spelled out in full, so that fitting it stays fast.
-FittedText fitted_text(const Number& value, std::size_t width, TrailingZero zero);
+[[nodiscard]] FittedText fitted_text(const Number& value, std::size_t width, TrailingZero zero);
 
 struct LeadingDigits {
     // The first digits of the integer's magnitude: as many as asked for, or all it has.
@@ -99,7 +99,7 @@ struct LeadingDigits {
 
 // The integer's first `wanted` digits, truncated, and how many it has, without spelling
 // out the rest: a million digits take a tenth of a second to write.
-LeadingDigits leading_digits(const mpz_class& integer, std::size_t wanted);
+[[nodiscard]] LeadingDigits leading_digits(const mpz_class& integer, std::size_t wanted);
 
 }  // namespace evaluator
 
