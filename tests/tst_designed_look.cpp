@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator.h"
+#include "display_label.h"
+#include "ui_design_calculator.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -38,7 +40,7 @@ QPushButton *key(const MainWindow &window, const QString &caption)
 
 QLabel *display(const MainWindow &window)
 {
-    return window.findChild<QLabel *>("screen");
+    return window.findChild<DisplayLabel *>();
 }
 
 // What is done after the keys are clicked, before the window is pictured.
@@ -115,6 +117,7 @@ private slots:
     void initTestCase();
     void window_looks_as_designed_data();
     void window_looks_as_designed();
+    void window_is_drawn_as_its_form_in_fusion();
     void rows_stay_put_when_the_display_changes_its_font();
     void display_menu_follows_the_desktop();
 
@@ -173,6 +176,41 @@ void TestDesignedLook::window_looks_as_designed()
                                 .arg(differing)
                                 .arg(desktop.width() * desktop.height())
                                 .arg(leave_for_inspection(desktop, designed))));
+}
+
+// The design is the form as Fusion draws it: the window, whatever style its keys
+// are given, shows the same pixels as the form alone on a Fusion application.
+void TestDesignedLook::window_is_drawn_as_its_form_in_fusion()
+{
+    const QPalette desktop_palette = QApplication::palette();
+    QApplication::setStyle(designed_style);
+    QApplication::setPalette(QApplication::style()->standardPalette());
+
+    QImage window_picture;
+    picture_window("", Then::nothing, &window_picture);
+
+    QMainWindow form_window;
+    Ui_MainWindow form;
+    form.setupUi(&form_window);
+    form_window.show();
+    const bool shown = QTest::qWaitForWindowActive(&form_window);
+    // As the window does, the form opens on its first key, with the pointer on the display.
+    form.b5->setFocus();
+    QTest::mouseMove(form.screen);
+    const QImage form_picture = form_window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    QApplication::setStyle(desktop_style);
+    QApplication::setPalette(desktop_palette);
+    QVERIFY(shown);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(window_picture.size(), form_picture.size());
+    const qsizetype differing = differing_pixels(window_picture, form_picture);
+    QVERIFY2(differing == 0,
+             qPrintable(QString("%1 of %2 pixels differ from the form: %3")
+                                .arg(differing)
+                                .arg(window_picture.width() * window_picture.height())
+                                .arg(leave_for_inspection(window_picture, form_picture))));
 }
 
 // A click aimed at a key must not land between rows because the display has
