@@ -2,6 +2,8 @@
 // The cost of one press of "=": evaluate, text form, trimmed, fitted to the display's
 // 16 characters. Typical entries, then the heaviest entries of at most 16 characters.
 
+#include "gmp_memory.h"
+
 #include "evaluator.h"
 
 #include <benchmark/benchmark.h>
@@ -28,37 +30,6 @@ const char* const heavy_entries[] = {
         "9**9**6//9**9**5", "9**999999/7",   "9**999999*1.0",   "9**9**9",         "99**99**99",
         "3**5**9//9**9**6", "7**1206000//3//3", "2**3399999+0+0+0",
 };
-
-// GMP's memory, followed through its allocation functions: the peak of one press.
-struct Allocations {
-    std::size_t current = 0;
-    std::size_t peak = 0;
-} allocations;
-
-void grew(std::size_t size)
-{
-    allocations.current += size;
-    allocations.peak = std::max(allocations.peak, allocations.current);
-}
-
-void* allocate(std::size_t size)
-{
-    grew(size);
-    return std::malloc(size);
-}
-
-void* reallocate(void* block, std::size_t old_size, std::size_t new_size)
-{
-    allocations.current -= old_size;
-    grew(new_size);
-    return std::realloc(block, new_size);
-}
-
-void release(void* block, std::size_t size)
-{
-    allocations.current -= size;
-    std::free(block);
-}
 
 // "!" for a failure, otherwise the value's text as `fit` makes it.
 template <typename Fit>
@@ -89,10 +60,10 @@ std::string displayed(const char* entry)
 template <std::string (*press)(const char*)>
 void presses(benchmark::State& state, const char* entry)
 {
-    allocations.peak = allocations.current;
+    gmp_memory().peak = gmp_memory().current;
     for (auto _ : state)
         benchmark::DoNotOptimize(press(entry));
-    state.counters["gmp_peak_MB"] = static_cast<double>(allocations.peak - allocations.current) / 1e6;
+    state.counters["gmp_peak_MB"] = static_cast<double>(gmp_memory().peak - gmp_memory().current) / 1e6;
 }
 
 void all_typical_entries(benchmark::State& state)
@@ -108,7 +79,7 @@ void all_typical_entries(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    mp_set_memory_functions(allocate, reallocate, release);
+    follow_gmp_memory();
     benchmark::RegisterBenchmark("typical", all_typical_entries);
     for (const char* entry : typical_entries)
         benchmark::RegisterBenchmark(("typical/" + std::string(entry)).c_str(), presses<shown>, entry);

@@ -6,6 +6,8 @@
 //
 // bench/compare_presses.sh builds this benchmark on an older commit's keypad as well.
 
+#include "gmp_memory.h"
+
 #include "keypad.h"
 
 #include <benchmark/benchmark.h>
@@ -39,38 +41,6 @@ const char *const heavy_presses[] = {
     "9 × × 9 × × 9 =",
 };
 
-// GMP's memory, followed through its allocation functions.
-struct Allocations
-{
-    std::size_t current = 0;
-    std::size_t peak = 0;
-} allocations;
-
-void grew(std::size_t size)
-{
-    allocations.current += size;
-    allocations.peak = std::max(allocations.peak, allocations.current);
-}
-
-void *allocate(std::size_t size)
-{
-    grew(size);
-    return std::malloc(size);
-}
-
-void *reallocate(void *block, std::size_t old_size, std::size_t new_size)
-{
-    allocations.current -= old_size;
-    grew(new_size);
-    return std::realloc(block, new_size);
-}
-
-void release(void *block, std::size_t size)
-{
-    allocations.current -= size;
-    std::free(block);
-}
-
 void press_all(Keypad &keypad, const QStringList &keys)
 {
     for (const QString &key : keys)
@@ -85,12 +55,12 @@ void presses(benchmark::State &state, const QStringList &keys)
     }
     state.SetItemsProcessed(state.iterations() * keys.size());
 
-    const std::size_t before = allocations.current;
-    allocations.peak = before;
+    const std::size_t before = gmp_memory().current;
+    gmp_memory().peak = before;
     Keypad keypad;
     press_all(keypad, keys);
-    state.counters["gmp_peak_KB"] = static_cast<double>(allocations.peak - before) / 1e3;
-    state.counters["gmp_kept_KB"] = static_cast<double>(allocations.current - before) / 1e3;
+    state.counters["gmp_peak_KB"] = static_cast<double>(gmp_memory().peak - before) / 1e3;
+    state.counters["gmp_kept_KB"] = static_cast<double>(gmp_memory().current - before) / 1e3;
 }
 
 void register_presses(const char *family, const char *keys, benchmark::TimeUnit unit)
@@ -104,7 +74,7 @@ void register_presses(const char *family, const char *keys, benchmark::TimeUnit 
 
 int main(int argc, char **argv)
 {
-    mp_set_memory_functions(allocate, reallocate, release);
+    follow_gmp_memory();
     for (const char *keys : typical_presses)
         register_presses("typical", keys, benchmark::kMicrosecond);
     for (const char *keys : heavy_presses)
