@@ -105,6 +105,42 @@ QString leave_for_inspection(const QImage &desktop, const QImage &designed)
     return folder.absoluteFilePath(name + "{,-as-designed}.png");
 }
 
+// The application in the style and colours the window was designed in, for as
+// long as this lives; then back in the desktop's.
+class InDesignedStyle
+{
+public:
+    InDesignedStyle() : desktop_style(QApplication::style()->name()), desktop_palette(QApplication::palette())
+    {
+        QApplication::setStyle(designed_style);
+        QApplication::setPalette(QApplication::style()->standardPalette());
+    }
+    ~InDesignedStyle()
+    {
+        QApplication::setStyle(desktop_style);
+        QApplication::setPalette(desktop_palette);
+    }
+    InDesignedStyle(const InDesignedStyle &) = delete;
+    InDesignedStyle &operator=(const InDesignedStyle &) = delete;
+
+private:
+    const QString desktop_style;
+    const QPalette desktop_palette;
+};
+
+// Both pictures the same, pixel for pixel within the tolerance; `expected` names
+// what the picture should look like.
+void compare_pictures(const QImage &shown, const QImage &expected, const QString &what)
+{
+    QCOMPARE(shown.size(), expected.size());
+    const qsizetype differing = differing_pixels(shown, expected);
+    QVERIFY2(differing == 0,
+             qPrintable(QString("%1 of %2 pixels differ from %3: %4")
+                                .arg(differing)
+                                .arg(shown.width() * shown.height())
+                                .arg(what, leave_for_inspection(shown, expected))));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Then)
@@ -120,15 +156,12 @@ private slots:
     void window_is_drawn_as_its_form_in_fusion();
     void rows_stay_put_when_the_display_changes_its_font();
     void display_menu_follows_the_desktop();
-
-private:
-    QString desktop_style;
 };
 
 // A style that is not installed would leave the test comparing Fusion with itself.
 void TestDesignedLook::initTestCase()
 {
-    desktop_style = QApplication::style()->name();
+    const QString desktop_style = QApplication::style()->name();
     const QString asked = qEnvironmentVariable("QT_STYLE_OVERRIDE");
     if (!asked.isEmpty())
         QCOMPARE(desktop_style, asked.toLower());
@@ -159,58 +192,37 @@ void TestDesignedLook::window_looks_as_designed()
     if (QTest::currentTestFailed())
         return;
 
-    const QPalette desktop_palette = QApplication::palette();
-    QApplication::setStyle(designed_style);
-    QApplication::setPalette(QApplication::style()->standardPalette());
     QImage designed;
-    picture_window(keys, then, &designed);
-    QApplication::setStyle(desktop_style);
-    QApplication::setPalette(desktop_palette);
+    {
+        const InDesignedStyle designed_style_meanwhile;
+        picture_window(keys, then, &designed);
+    }
     if (QTest::currentTestFailed())
         return;
-
-    QCOMPARE(desktop.size(), designed.size());
-    const qsizetype differing = differing_pixels(desktop, designed);
-    QVERIFY2(differing == 0,
-             qPrintable(QString("%1 of %2 pixels differ from the designed look: %3")
-                                .arg(differing)
-                                .arg(desktop.width() * desktop.height())
-                                .arg(leave_for_inspection(desktop, designed))));
+    compare_pictures(desktop, designed, "the designed look");
 }
 
 // The design is the form as Fusion draws it: the window, whatever style its keys
 // are given, shows the same pixels as the form alone on a Fusion application.
 void TestDesignedLook::window_is_drawn_as_its_form_in_fusion()
 {
-    const QPalette desktop_palette = QApplication::palette();
-    QApplication::setStyle(designed_style);
-    QApplication::setPalette(QApplication::style()->standardPalette());
-
+    const InDesignedStyle designed_style_meanwhile;
     QImage window_picture;
     picture_window("", Then::nothing, &window_picture);
+    if (QTest::currentTestFailed())
+        return;
 
     QMainWindow form_window;
     Ui_MainWindow form;
     form.setupUi(&form_window);
     form_window.show();
-    const bool shown = QTest::qWaitForWindowActive(&form_window);
+    QVERIFY(QTest::qWaitForWindowActive(&form_window));
     // As the window does, the form opens on its first key, with the pointer on the display.
     form.b5->setFocus();
     QTest::mouseMove(form.screen);
     const QImage form_picture = form_window.grab().toImage().convertToFormat(QImage::Format_RGB32);
 
-    QApplication::setStyle(desktop_style);
-    QApplication::setPalette(desktop_palette);
-    QVERIFY(shown);
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(window_picture.size(), form_picture.size());
-    const qsizetype differing = differing_pixels(window_picture, form_picture);
-    QVERIFY2(differing == 0,
-             qPrintable(QString("%1 of %2 pixels differ from the form: %3")
-                                .arg(differing)
-                                .arg(window_picture.width() * window_picture.height())
-                                .arg(leave_for_inspection(window_picture, form_picture))));
+    compare_pictures(window_picture, form_picture, "the form");
 }
 
 // A click aimed at a key must not land between rows because the display has
