@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator.h"
+#include "display_label.h"
 #include "key_style.h"
 #include "message.h"
 #include "readme_promises.h"
@@ -59,7 +60,7 @@ public:
     }
 
     QString display() const { return label()->text(); }
-    QLabel *label() const { return window.findChild<QLabel *>("screen"); }
+    QLabel *label() const { return window.findChild<DisplayLabel *>(); }
 
     MainWindow window;
 };

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator.h"
+#include "display_label.h"
 #include "key_picker.h"
 #include "readme_promises.h"
 
@@ -34,7 +35,7 @@ void TestRandomPresses::every_press_leaves_a_sound_display()
     QHash<QString, QPushButton *> keys;
     for (QPushButton *key : window.findChildren<QPushButton *>())
         keys.insert(key->text(), key);
-    const QLabel *display = window.findChild<QLabel *>("screen");
+    const QLabel *display = window.findChild<DisplayLabel *>();
 
     KeyPicker picker(seed);
     QStringList recent;
