@@ -14,7 +14,7 @@ program=${1:-build/src/calculator}
 declare -A key_centre
 while IFS=$'\t' read -r caption x y; do
     key_centre[$caption]="$x $y"
-done < <(python3 - src/design_calculator.ui <<'PYTHON'
+done < <(python3 - src/window/design_calculator.ui <<'PYTHON'
 import sys
 import xml.etree.ElementTree as ElementTree
 

@@ -10,7 +10,7 @@ whose SPEECH OUTPUT lines are the words it sends to speech-dispatcher (espeak-ng
 speaks them into ALSA's null device), and whose BRAILLE LINE lines are what a
 braille display would show.
 
-    dbus-run-session -- tests/orca_speaks.py build/src/calculator
+    dbus-run-session -- tests/desktop/orca_speaks.py build/src/calculator
 
 Everything runs on a display, buses, a window manager (openbox) and a home
 folder of the check's own. Orca, python3-pyatspi and xdotool do the work,

@@ -7,7 +7,7 @@ said, its text is what it shows, and it shows itself anew, which a screen
 reader speaks, after each result and message and after ⌫ and ⁺/₋ only. A key
 that the full display drops shows a notification of its own.
 
-    dbus-run-session -- tests/screen_reader.py build/src/calculator
+    dbus-run-session -- tests/desktop/screen_reader.py build/src/calculator
 
 The program runs on a display and an accessibility bus of the check's own, so
 run it inside a session bus of its own too, as above. Debian's python3-pyatspi
