@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "full_value.h"
 
+#include "full_value_number.h"
 #include "message.h"
 
 #include <utility>
@@ -12,14 +13,11 @@ constexpr std::size_t glance_digits = 40;
 
 } // namespace
 
-FullValue::FullValue(evaluator::Number value, evaluator::TrailingZero zero)
-    : value(std::move(value)), zero(zero)
-{
-}
+FullValue::FullValue(std::shared_ptr<const Number> number) : number(std::move(number)) {}
 
 QString FullValue::text() const
 {
-    return QString::fromStdString(evaluator::text_form(value, zero));
+    return QString::fromStdString(evaluator::text_form(number->value, number->zero));
 }
 
 QString FullValue::glance() const
@@ -39,5 +37,5 @@ QString FullValue::glance() const
                                 + digit_count_text(leading.count);
                     },
             },
-            value);
+            number->value);
 }

@@ -2,16 +2,19 @@
 #ifndef FULL_VALUE_H
 #define FULL_VALUE_H
 
-#include "evaluator.h"
-
 #include <QString>
+
+#include <memory>
 
 // A result as computed, before the display fitted it to its 16 characters. It keeps
 // the number, not its text: the text of a million digits is written only when asked for.
+// The number is the evaluator's, which the window never sees: only the keypad makes one
+// (full_value_number.h).
 class FullValue
 {
 public:
-    FullValue(evaluator::Number value, evaluator::TrailingZero zero);
+    struct Number;
+    explicit FullValue(std::shared_ptr<const Number> number);
 
     // Every digit of an integer; for a real, the shortest text that reads back as it.
     [[nodiscard]] QString text() const;
@@ -21,8 +24,7 @@ public:
     [[nodiscard]] QString glance() const;
 
 private:
-    evaluator::Number value;
-    evaluator::TrailingZero zero;
+    std::shared_ptr<const Number> number;
 };
 
 #endif

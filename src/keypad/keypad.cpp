@@ -2,8 +2,10 @@
 #include "keypad.h"
 
 #include "evaluator.h"
+#include "full_value_number.h"
 #include "message.h"
 
+#include <memory>
 #include <new>
 #include <optional>
 #include <variant>
@@ -67,7 +69,8 @@ Answer answer_for(evaluator::Outcome &&outcome, TrailingZero zero)
                         QString shown = QString::fromStdString(fitted.text);
                         if (!fitted.shortened)
                             return shown;
-                        return FittedResult{ std::move(shown), FullValue(std::move(value), zero) };
+                        return FittedResult{ std::move(shown), FullValue(std::make_shared<const FullValue::Number>(
+                                                       FullValue::Number{ std::move(value), zero })) };
                     },
                     [](evaluator::Failure failure) -> Answer { return message_for(failure); },
             },
