@@ -2,6 +2,7 @@
 #include "accessible_display.h"
 
 #include "display_label.h"
+#include "message.h"
 #include "spoken_form.h"
 
 #include <QAccessibleObject>
@@ -10,8 +11,6 @@
 #include <utility>
 
 namespace {
-
-const QString display_full = QStringLiteral("Дисплей заполнен");
 
 QAccessibleInterface *interface_for(const QString &, QObject *object)
 {
@@ -47,6 +46,8 @@ public:
         state.readOnly = true;
         return state;
     }
+
+    void set_phrase(const QString &said) { phrase = said; }
 
 private:
     QAccessibleInterface *display;
@@ -191,30 +192,36 @@ void AccessibleDisplay::announce(QLabel *display, Keypad::Announcement announcem
         QAccessible::updateAccessibility(&shown);
         return;
     }
-    case Keypad::Announcement::display_full: {
-        // Without a screen reader, there is nobody to tell.
-        if (!QAccessible::isActive())
-            return;
-        auto *accessible =
-                dynamic_cast<AccessibleDisplay *>(QAccessible::queryAccessibleInterface(display));
-        if (accessible == nullptr)
-            return;
-        QAccessibleEvent shown(accessible->full_display_notice(), QAccessible::ObjectShow);
-        QAccessible::updateAccessibility(&shown);
+    case Keypad::Announcement::display_full:
+        tell(display, text_of(Refusal::display_full));
         return;
-    }
     }
     Q_UNREACHABLE();
 }
 
-QAccessibleInterface *AccessibleDisplay::full_display_notice()
+void AccessibleDisplay::tell(QLabel *display, const QString &phrase)
 {
-    if (QAccessibleInterface *notice = QAccessible::queryAccessibleInterface(&notice_anchor))
-        return notice;
-    auto *notice = new Notice(&notice_anchor, this, display_full);
+    // Without a screen reader, there is nobody to tell.
+    if (!QAccessible::isActive())
+        return;
+    auto *accessible =
+            dynamic_cast<AccessibleDisplay *>(QAccessible::queryAccessibleInterface(display));
+    if (accessible == nullptr)
+        return;
+    QAccessibleEvent shown(accessible->notice(phrase), QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+QAccessibleInterface *AccessibleDisplay::notice(const QString &phrase)
+{
+    if (auto *known = dynamic_cast<Notice *>(QAccessible::queryAccessibleInterface(&notice_anchor))) {
+        known->set_phrase(phrase);
+        return known;
+    }
+    auto *created = new Notice(&notice_anchor, this, phrase);
     // Qt keeps it, and lets it go with its anchor.
-    QAccessible::registerAccessibleInterface(notice);
-    return notice;
+    QAccessible::registerAccessibleInterface(created);
+    return created;
 }
 
 const QLabel *AccessibleDisplay::display() const

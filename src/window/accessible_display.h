@@ -44,6 +44,10 @@ public:
     // Has screen readers speak what the press calls for.
     static void announce(QLabel *display, Keypad::Announcement announcement);
 
+    // Has screen readers speak a phrase about the display, which stays as it is: why a
+    // key or a paste changed nothing.
+    static void tell(QLabel *display, const QString &phrase);
+
 private:
     const QLabel *display() const;
     QLabel *display();
@@ -51,9 +55,9 @@ private:
     // vertically centred.
     QPoint text_origin() const;
 
-    // The phrase that tells of a full display: a notification of its own, no part
-    // of the window's tree, which stands for the anchor.
-    QAccessibleInterface *full_display_notice();
+    // A phrase about the display: a notification of its own, no part of the window's
+    // tree, which stands for the anchor.
+    QAccessibleInterface *notice(const QString &phrase);
     QObject notice_anchor;
 };
 

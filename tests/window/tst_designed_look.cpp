@@ -252,7 +252,8 @@ void TestDesignedLook::display_menu_follows_the_desktop()
     QVERIFY(menu);
 
     QMenu on_its_own;
-    on_its_own.addAction(menu->actions().first()->text());
+    for (const QAction *action : menu->actions())
+        on_its_own.addAction(action->text())->setEnabled(action->isEnabled());
     on_its_own.resize(menu->size());
     const QImage calculators = menu->grab().toImage();
     menu->close();
