@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator.h"
+#include "contrast.h"
 #include "key_style.h"
 #include "message.h"
 #include "readme_promises.h"
@@ -72,24 +73,6 @@ void press_and_compare()
     QCOMPARE(readme::points_of(*calculator.label()), readme::points_for(display));
     QVERIFY(readme::written_in_white(*calculator.label()));
     QCOMPARE(calculator.window.entry(), readme::is_message(display) ? QString() : display);
-}
-
-// Relative luminance of a colour, as contrast ratios are reckoned.
-double luminance(QRgb colour)
-{
-    const auto linear = [](int channel) {
-        const double value = channel / 255.0;
-        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour))
-            + 0.0722 * linear(qBlue(colour));
-}
-
-double contrast(QRgb one, QRgb other)
-{
-    const double first = luminance(one);
-    const double second = luminance(other);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
 // The style shades a key's face from the colour the style sheet gives it:
@@ -249,7 +232,7 @@ void TestCalculator::captions_stand_out_from_the_faces()
     for (int y = key.height() / 4; y < key.height() * 3 / 4; ++y) {
         const QRgb face = key.pixel(key.width() / 8, y);
         for (int x = key.width() / 8; x < key.width() * 7 / 8; ++x) {
-            const double ratio = contrast(face, key.pixel(x, y));
+            const double ratio = contrast::ratio(face, key.pixel(x, y));
             if (ratio > strongest) {
                 strongest = ratio;
                 boldest = key.pixel(x, y);
