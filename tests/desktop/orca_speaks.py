@@ -303,10 +303,25 @@ def main(program):
         print("braille: " + " | ".join(braille))
         if not any(EXPONENT_SPOKEN in line for line in braille):
             failures.append("the result never reached the braille line")
+
+        # Typed on the keyboard, with the focus on a key: Orca says the result once.
+        mark = transcript.mark()
+        xdotool("key", "Tab")
+        focus = 0
+        hear(mark, lambda u: names_key(u, TAB_ORDER[focus]), "Tab should come round to the keys")
+        typed = transcript.mark()
+        xdotool("key", "Escape")
+        xdotool("type", "--delay", "0", "5+3=")
+        hear(typed, lambda u: "8" in u, "Orca should say «8» after 5+3= is typed")
+        move_to(TAB_ORDER[focus + 1])
+        said = transcript.utterances[typed:transcript.mark()]
+        print("typed Escape 5+3=: " + " | ".join(said))
+        if sum("8" in utterance for utterance in said) != 1:
+            failures.append(f"after typing 5+3= Orca said «8» not once: {said}")
         assert not failures, "\n".join(failures)
     print("Orca spoke every result, message and entry after ⌫ and ⁺/₋ once, briefly, no typed "
           "key, and a dropped key as a full display; Tab and where am I read the display, "
-          "and braille showed it.")
+          "and braille showed it; 5+3= typed on the keyboard was answered with 8, once.")
 
 
 if __name__ == "__main__":
