@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <utility>
 
 // The display's text as a braille display or a screen reader's review command reads it:
