@@ -85,45 +85,65 @@ void MainWindow::copy_display()
                                                                       : display->text());
 }
 
-// From the keyboard, the display copies and opens its menu as it does for the mouse.
+// The display's own events: keys that copy or open its menu, the double click that
+// selects it, and the tooltip of a fitted result.
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->screen && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<const QKeyEvent *>(event);
-        if (key->matches(QKeySequence::Copy)) {
-            copy_display();
+    if (watched == ui->screen) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress && display_key_pressed(*static_cast<const QKeyEvent *>(event)))
+            return true;
+        if (type == QEvent::MouseButtonDblClick) {
+            select_whole_display();
             return true;
         }
-        if (key->key() == Qt::Key_Menu
-            || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
-            const QPoint centre = ui->screen->rect().center();
-            QContextMenuEvent request(QContextMenuEvent::Keyboard, centre,
-                                      ui->screen->mapToGlobal(centre));
-            QCoreApplication::sendEvent(ui->screen, &request);
+        if (type == QEvent::ToolTip && show_whole_value(*static_cast<const QHelpEvent *>(event)))
             return true;
-        }
-    }
-    if (watched == ui->screen && event->type() == QEvent::MouseButtonDblClick) {
-        const QString text = ui->screen->text();
-        ui->screen->setSelection(0, int(text.size()));
-        // What is selected is what a middle click pastes, as after a drag; a blank
-        // display leaves the last selection there.
-        QClipboard *clipboard = QGuiApplication::clipboard();
-        if (clipboard->supportsSelection() && !text.isEmpty())
-            clipboard->setText(text, QClipboard::Selection);
-        return true;
-    }
-    // A fitted result shows its whole value, at a glance, in a tooltip written when the
-    // mouse rests on the display. It is not the display's tool tip, which screen readers
-    // would read after every result as its description; and it belongs to the window,
-    // since the display's style sheet would write it large and white.
-    if (watched == ui->screen && event->type() == QEvent::ToolTip && keypad.full_value()) {
-        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
-                           keypad.full_value()->glance(), this,
-                           QRect(ui->screen->mapTo(this, QPoint()), ui->screen->size()));
-        return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// From the keyboard, the display copies and opens its menu as it does for the mouse.
+bool MainWindow::display_key_pressed(const QKeyEvent &key)
+{
+    if (key.matches(QKeySequence::Copy)) {
+        copy_display();
+        return true;
+    }
+    if (key.key() == Qt::Key_Menu
+        || (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier)) {
+        const QPoint centre = ui->screen->rect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, centre,
+                                  ui->screen->mapToGlobal(centre));
+        QCoreApplication::sendEvent(ui->screen, &request);
+        return true;
+    }
+    return false;
+}
+
+void MainWindow::select_whole_display()
+{
+    const QString text = ui->screen->text();
+    ui->screen->setSelection(0, int(text.size()));
+    // What is selected is what a middle click pastes, as after a drag; a blank
+    // display leaves the last selection there.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && !text.isEmpty())
+        clipboard->setText(text, QClipboard::Selection);
+}
+
+// A fitted result shows its whole value, at a glance, in a tooltip written when the
+// mouse rests on the display. It is not the display's tool tip, which screen readers
+// would read after every result as its description; and it belongs to the window,
+// since the display's style sheet would write it large and white.
+bool MainWindow::show_whole_value(const QHelpEvent &rest)
+{
+    const std::optional<FullValue> &full = keypad.full_value();
+    if (!full)
+        return false;
+    QToolTip::showText(rest.globalPos(), full->glance(), this,
+                       QRect(ui->screen->mapTo(this, QPoint()), ui->screen->size()));
+    return true;
 }
 
 void MainWindow::show_on_display(const Keypad::Display &display)

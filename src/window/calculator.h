@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class QHelpEvent;
+class QKeyEvent;
 class Ui_MainWindow;
 
 // The calculator's window: the view of its keypad. Every key hands its caption
@@ -33,6 +35,10 @@ private slots:
 private:
     void offer_copy();
     void copy_display();
+    // What the display's events do; each tells whether it took the event.
+    [[nodiscard]] bool display_key_pressed(const QKeyEvent &key);
+    void select_whole_display();
+    [[nodiscard]] bool show_whole_value(const QHelpEvent &rest);
     void show_on_display(const Keypad::Display &display);
 
     std::unique_ptr<Ui_MainWindow> ui;
