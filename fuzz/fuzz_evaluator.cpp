@@ -3,6 +3,7 @@
 
 #include "arithmetic.h"
 #include "evaluator.h"
+#include "keypad.h"
 
 #include <cfloat>
 #include <cmath>
@@ -119,6 +120,9 @@ void check_failure(Failure failure, std::string_view text)
             "a known failure", text);
 }
 
+// Results are fitted to the display's width.
+constexpr auto display_width = static_cast<std::size_t>(Keypad::capacity);
+
 void check_value(const Number& value, std::string_view text)
 {
     const std::string form = evaluator::text_form(value);
@@ -129,11 +133,13 @@ void check_value(const Number& value, std::string_view text)
     }
 
     const std::string trimmed = evaluator::trim_trailing_zero(form);
-    const std::string fitted = evaluator::fitted(value, trimmed, 16);
-    require(fitted.size() <= 16 || !finite(value), "fitted to 16 characters", text);
-    const evaluator::FittedText fitted_text = evaluator::fitted_text(value, 16, evaluator::TrailingZero::trim);
+    const std::string fitted = evaluator::fitted(value, trimmed, display_width);
+    require(fitted.size() <= display_width || !finite(value), "fitted to the display's width", text);
+    const evaluator::FittedText fitted_text =
+            evaluator::fitted_text(value, display_width, evaluator::TrailingZero::trim);
     require(fitted == fitted_text.text, "fitted_text agrees", text);
-    require(fitted_text.shortened == (trimmed.size() > 16), "fitted_text tells when it shortened", text);
+    require(fitted_text.shortened == (trimmed.size() > display_width), "fitted_text tells when it shortened",
+            text);
     const bool cut = trimmed.compare(0, fitted.size(), fitted) == 0;
     if (!cut && finite(value)) {
         require(fitted.find('e') != std::string::npos, "exponent notation when not cut", text);

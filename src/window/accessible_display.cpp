@@ -2,6 +2,7 @@
 #include "accessible_display.h"
 
 #include "display_label.h"
+#include "message.h"
 #include "spoken_form.h"
 
 #include <QAccessibleObject>
@@ -10,8 +11,6 @@
 #include <utility>
 
 namespace {
-
-const QString display_full = QStringLiteral("Дисплей заполнен");
 
 QAccessibleInterface *interface_for(const QString &, QObject *object)
 {
@@ -211,7 +210,7 @@ QAccessibleInterface *AccessibleDisplay::full_display_notice()
 {
     if (QAccessibleInterface *notice = QAccessible::queryAccessibleInterface(&notice_anchor))
         return notice;
-    auto *notice = new Notice(&notice_anchor, this, display_full);
+    auto *notice = new Notice(&notice_anchor, this, text_of(Phrase::display_full));
     // Qt keeps it, and lets it go with its anchor.
     QAccessible::registerAccessibleInterface(notice);
     return notice;

@@ -4,6 +4,7 @@
 #include "accessible_display.h"
 #include "display_style.h"
 #include "key_style.h"
+#include "message.h"
 #include "ui_design_calculator.h"
 
 #include <QClipboard>
@@ -65,11 +66,11 @@ void MainWindow::offer_copy()
         auto *menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         QAction *copy =
-                menu->addAction(QStringLiteral("Копировать"), this, &MainWindow::copy_display);
+                menu->addAction(text_of(Phrase::copy), this, &MainWindow::copy_display);
         copy->setEnabled(!ui->screen->text().isEmpty());
         // A fitted result can be copied whole: a million digits are written out now, when asked for.
         if (keypad.full_value()) {
-            menu->addAction(QStringLiteral("Копировать всё число"), this, [this] {
+            menu->addAction(text_of(Phrase::copy_whole_value), this, [this] {
                 if (const std::optional<FullValue> &full = keypad.full_value())
                     QGuiApplication::clipboard()->setText(full->text());
             });

@@ -155,11 +155,20 @@ private slots:
 void TestCalculator::start_up()
 {
     Calculator calculator;
-    QCOMPARE(calculator.window.windowTitle(), QString::fromUtf8("Калькулятор"));
+    QCOMPARE(calculator.window.windowTitle(), text_of(Phrase::window_title));
     QCOMPARE(calculator.display(), "0");
-    QCOMPARE(readme::points_of(*calculator.label()), 60);
+    QCOMPARE(readme::points_of(*calculator.label()), readme::points_for("0"));
     QVERIFY(readme::written_in_white(*calculator.label()));
-    QCOMPARE(window_driver::keys(calculator.window).size(), 24);
+
+    // One key for each of the keypad's rules, and none without one.
+    QStringList on_the_window = window_driver::keys_by_caption(calculator.window).keys();
+    QCOMPARE(on_the_window.size(), window_driver::keys(calculator.window).size());
+    QStringList with_a_rule;
+    for (const Keypad::Key &key : Keypad::keys())
+        with_a_rule << key.caption;
+    on_the_window.sort();
+    with_a_rule.sort();
+    QCOMPARE(on_the_window, with_a_rule);
 }
 
 // A dark desktop's text colour is near-white, like the keys' faces; the captions
@@ -363,8 +372,8 @@ void TestCalculator::double_click_selects_the_whole_display()
     QCOMPARE(clipboard->text(QClipboard::Selection), pasted);
 }
 
-// «Копировать» copies what the display shows; after a result fitted to the display,
-// «Копировать всё число» copies the whole value.
+// The menu's first item copies what the display shows; after a result fitted to the
+// display, a second one copies the whole value.
 void TestCalculator::display_is_copied_from_its_menu_data()
 {
     QTest::addColumn<QString>("keys");
@@ -374,8 +383,8 @@ void TestCalculator::display_is_copied_from_its_menu_data()
     QTest::addColumn<bool>("offered");
     QTest::addColumn<QString>("clipboard");
 
-    const QString copy = QString::fromUtf8("Копировать");
-    const QString copy_whole = QString::fromUtf8("Копировать всё число");
+    const QString copy = text_of(Phrase::copy);
+    const QString copy_whole = text_of(Phrase::copy_whole_value);
     const QStringList fitted{ copy, copy_whole };
     QTest::newRow("selection") << "2 × × 6 4 =" << true << fitted << copy << true << "1";
     QTest::newRow("nothing selected")
@@ -504,7 +513,7 @@ void TestCalculator::keyboard_reaches_the_display()
         QTest::keyClick(display, key.key(), key.keyboardModifiers());
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
-        QCOMPARE(menu->actions().first()->text(), QString::fromUtf8("Копировать"));
+        QCOMPARE(menu->actions().first()->text(), text_of(Phrase::copy));
         menu->close();
     }
 }
