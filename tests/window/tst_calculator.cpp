@@ -106,8 +106,8 @@ bool shaded_from(const QColor &face, const QColor &colour)
 class PaletteNotingStyle : public QProxyStyle
 {
 public:
-    PaletteNotingStyle(const QString &style, QSet<qint64> &palettes)
-        : QProxyStyle(style), palettes(palettes)
+    PaletteNotingStyle(const QString &style, QSet<qint64> &noted)
+        : QProxyStyle(style), palettes(noted)
     {
     }
 
@@ -211,13 +211,19 @@ void TestCalculator::captions_stand_out_from_the_faces()
     QVERIFY2(shaded_from(drawn_face, face),
              qPrintable(QString("the face is %1, not of %2").arg(drawn_face.name(), face.name())));
 
-    // The caption's band, each row against the face at its left, inside the padding.
+    // The caption's band, each row against the face at its left, inside the padding,
+    // which is the face's colour on every row.
     QRgb boldest = 0;
     double strongest = 0;
     for (int y = key.height() / 4; y < key.height() * 3 / 4; ++y) {
-        const QRgb face = key.pixel(key.width() / 8, y);
+        const QRgb row_face = key.pixel(key.width() / 8, y);
+        QVERIFY2(shaded_from(row_face, face),
+                 qPrintable(QString("the face is %1 on row %2, not of %3")
+                                    .arg(QColor(row_face).name())
+                                    .arg(y)
+                                    .arg(face.name())));
         for (int x = key.width() / 8; x < key.width() * 7 / 8; ++x) {
-            const double ratio = contrast(face, key.pixel(x, y));
+            const double ratio = contrast(row_face, key.pixel(x, y));
             if (ratio > strongest) {
                 strongest = ratio;
                 boldest = key.pixel(x, y);
