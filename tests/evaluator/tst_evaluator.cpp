@@ -138,6 +138,14 @@ void row(const char* name, const QByteArray& expression, Kind kind, const QStrin
     QTest::newRow(name) << expression << kind << text;
 }
 
+// A real's bits, which tell -0.0 from 0.0.
+std::uint64_t bits_of(double real)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &real, sizeof bits);
+    return bits;
+}
+
 // The first `size` bytes of `bytes`, as the evaluator reads a text.
 std::string_view first_bytes(const QByteArray& bytes, qsizetype size)
 {
@@ -815,7 +823,7 @@ void TestEvaluator::text_form_reads_back()
         const auto* real = std::get_if<double>(&value);
         const auto* back_value = std::get_if<Number>(&back);
         const auto* back_real = back_value ? std::get_if<double>(back_value) : nullptr;
-        const bool same_bits = !real || (back_real && std::memcmp(real, back_real, sizeof *real) == 0);
+        const bool same_bits = !real || (back_real && bits_of(*real) == bits_of(*back_real));
         QVERIFY2(same_bits && described(back) == described(Outcome(value)), text.c_str());
     }
 }
