@@ -25,7 +25,7 @@ constexpr qint64 freeze_ns = 1'000'000'000;
 
 double ms(qint64 ns)
 {
-    return ns / 1e6;
+    return static_cast<double>(ns) / 1e6;
 }
 
 } // namespace
