@@ -30,6 +30,14 @@ void require(bool holds, const char* property, std::string_view text)
     std::abort();
 }
 
+// A real's bits, which tell -0.0 from 0.0.
+std::uint64_t bits_of(double real)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &real, sizeof bits);
+    return bits;
+}
+
 // Same kind and same value; an integer that fits 64 bits is always held as a machine integer.
 bool identical(const Number& a, const Number& b)
 {
@@ -37,7 +45,7 @@ bool identical(const Number& a, const Number& b)
            std::visit(overloaded{
                               [&b](std::int64_t integer) { return integer == std::get<std::int64_t>(b); },
                               [&b](const mpz_class& integer) { return integer == std::get<mpz_class>(b); },
-                              [&b](double real) { return std::memcmp(&real, &std::get<double>(b), sizeof real) == 0; },
+                              [&b](double real) { return bits_of(real) == bits_of(std::get<double>(b)); },
                       },
                       a);
 }
