@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one press of "=": evaluate, text form, trimmed, fitted to the display's
-// 16 characters. Typical entries, then the heaviest entries of at most 16 characters.
+// width. Typical entries, then the heaviest entries that the display holds.
 
 #include "gmp_memory.h"
 
 #include "evaluator.h"
+#include "keypad.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr std::size_t display_width = 16;
+constexpr auto display_width = static_cast<std::size_t>(Keypad::capacity);
 
 const char* const typical_entries[] = {
         "2*3+4",   "0.1+0.2",  "2/3",           "12345678*9", "2**64",

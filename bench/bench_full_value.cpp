@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the window asks of a fitted result's whole value: its text, which the menu's
-// «Копировать всё число» puts on the clipboard, and the glance that the tooltip shows.
+// What the window asks of a fitted result's whole value: its text, which the display's
+// menu puts on the clipboard to copy the whole number, and the glance that the tooltip shows.
 
 #include "keypad.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of the keypad's presses, as the window makes them: typical sequences of keys,
-// and the heaviest entries of at most 16 characters with their =. Each sequence starts
+// and the heaviest entries that the display holds, with their =. Each sequence starts
 // on a fresh keypad. Besides the time, GMP's memory: the peak of a sequence, and what the
 // keypad still holds after it (the whole value of a fitted result).
 //

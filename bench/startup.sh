@@ -14,7 +14,8 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh bench
 
 runs=${1:-15}
-title="Калькулятор"
+# The windows' title, as the form gives it.
+title=$(python3 -c 'import sys; sys.path.insert(0, "tests/desktop"); import designed_form; print(designed_form.TITLE)')
 settle_ms=1000
 
 build=build-startup

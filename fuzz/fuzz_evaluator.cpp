@@ -3,6 +3,7 @@
 
 #include "arithmetic.h"
 #include "evaluator.h"
+#include "keypad.h"
 
 #include <cfloat>
 #include <cmath>
@@ -29,6 +30,14 @@ void require(bool holds, const char* property, std::string_view text)
     std::abort();
 }
 
+// A real's bits, which tell -0.0 from 0.0.
+std::uint64_t bits_of(double real)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &real, sizeof bits);
+    return bits;
+}
+
 // Same kind and same value; an integer that fits 64 bits is always held as a machine integer.
 bool identical(const Number& a, const Number& b)
 {
@@ -36,7 +45,7 @@ bool identical(const Number& a, const Number& b)
            std::visit(overloaded{
                               [&b](std::int64_t integer) { return integer == std::get<std::int64_t>(b); },
                               [&b](const mpz_class& integer) { return integer == std::get<mpz_class>(b); },
-                              [&b](double real) { return std::memcmp(&real, &std::get<double>(b), sizeof real) == 0; },
+                              [&b](double real) { return bits_of(real) == bits_of(std::get<double>(b)); },
                       },
                       a);
 }
@@ -119,6 +128,9 @@ void check_failure(Failure failure, std::string_view text)
             "a known failure", text);
 }
 
+// Results are fitted to the display's width.
+constexpr auto display_width = static_cast<std::size_t>(Keypad::capacity);
+
 void check_value(const Number& value, std::string_view text)
 {
     const std::string form = evaluator::text_form(value);
@@ -129,11 +141,13 @@ void check_value(const Number& value, std::string_view text)
     }
 
     const std::string trimmed = evaluator::trim_trailing_zero(form);
-    const std::string fitted = evaluator::fitted(value, trimmed, 16);
-    require(fitted.size() <= 16 || !finite(value), "fitted to 16 characters", text);
-    const evaluator::FittedText fitted_text = evaluator::fitted_text(value, 16, evaluator::TrailingZero::trim);
+    const std::string fitted = evaluator::fitted(value, trimmed, display_width);
+    require(fitted.size() <= display_width || !finite(value), "fitted to the display's width", text);
+    const evaluator::FittedText fitted_text =
+            evaluator::fitted_text(value, display_width, evaluator::TrailingZero::trim);
     require(fitted == fitted_text.text, "fitted_text agrees", text);
-    require(fitted_text.shortened == (trimmed.size() > 16), "fitted_text tells when it shortened", text);
+    require(fitted_text.shortened == (trimmed.size() > display_width), "fitted_text tells when it shortened",
+            text);
     const bool cut = trimmed.compare(0, fitted.size(), fitted) == 0;
     if (!cut && finite(value)) {
         require(fitted.find('e') != std::string::npos, "exponent notation when not cut", text);

@@ -12,6 +12,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -76,9 +79,8 @@ ssize_t read_in(char* buffer, std::size_t size)
     }
 }
 
-}  // namespace
-
-int main()
+// Answers every line of the input; 1 when the input or output fails.
+int answer_every_line()
 {
     std::string input;  // read but not yet answered: the start of a line
     std::string output;
@@ -105,4 +107,20 @@ int main()
     if (!input.empty())
         append_answer(output, evaluator::evaluate(input));
     return write_out(output) ? 0 : 1;
+}
+
+}  // namespace
+
+// An exception (memory running out for the input kept) ends the tool with its reason,
+// never with a partial answer taken for the whole.
+int main()
+{
+    try {
+        return answer_every_line();
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "evaluate: %s\n", failure.what());
+    } catch (...) {
+        std::fputs("evaluate: an exception of unknown type\n", stderr);
+    }
+    return EXIT_FAILURE;
 }

@@ -25,7 +25,7 @@ constexpr qint64 freeze_ns = 1'000'000'000;
 
 double ms(qint64 ns)
 {
-    return ns / 1e6;
+    return static_cast<double>(ns) / 1e6;
 }
 
 } // namespace
@@ -33,7 +33,8 @@ double ms(qint64 ns)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const int press_count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100'000;
+    const std::size_t press_count =
+            argc > 1 ? static_cast<std::size_t>(std::max(1, std::atoi(argv[1]))) : 100'000;
     const quint64 seed = KeyPicker::seed_for_this_run();
     std::printf("seed %llu (replay with RANDOM_PRESSES_SEED=%llu)\n", seed, seed);
 
@@ -43,10 +44,10 @@ int main(int argc, char *argv[])
 
     KeyPicker picker(seed);
     std::vector<qint64> times(press_count);
-    int slowest = 0;
+    std::size_t slowest = 0;
     QString slowest_caption;
     QElapsedTimer clock;
-    for (int press = 0; press < press_count; ++press) {
+    for (std::size_t press = 0; press < press_count; ++press) {
         const QString caption = picker.next();
         clock.start();
         keys.value(caption)->click();
@@ -59,11 +60,11 @@ int main(int argc, char *argv[])
 
     const qint64 longest = times[slowest];
     std::sort(times.begin(), times.end());
-    std::printf("%d clicks: median %.3f ms, 99th percentile %.3f ms, slowest %.1f ms (press %d, %s)\n",
+    std::printf("%zu clicks: median %.3f ms, 99th percentile %.3f ms, slowest %.1f ms (press %zu, %s)\n",
                 press_count, ms(times[press_count / 2]), ms(times[press_count * 99 / 100]),
                 ms(longest), slowest + 1, qPrintable(slowest_caption));
     if (longest >= freeze_ns) {
-        std::printf("press %d froze the window for a second or more\n", slowest + 1);
+        std::printf("press %zu froze the window for a second or more\n", slowest + 1);
         return 1;
     }
     return 0;

@@ -87,7 +87,8 @@ std::optional<double> nearest_real(const mpz_class& numerator, const mpz_class& 
         return std::copysign(0.0, sign);
     const mpz_class dividend = abs(numerator);
     const mpz_class divisor = abs(denominator);
-    const bool below = exponent >= 0 ? dividend < (divisor << exponent) : (dividend << -exponent) < divisor;
+    const bool below = exponent >= 0 ? dividend < (divisor << static_cast<mp_bitcnt_t>(exponent))
+                                     : (dividend << static_cast<mp_bitcnt_t>(-exponent)) < divisor;
     if (below)
         --exponent;
 
@@ -96,9 +97,9 @@ std::optional<double> nearest_real(const mpz_class& numerator, const mpz_class& 
     mpz_class scaled_dividend = dividend;
     mpz_class scaled_divisor = divisor;
     if (last_place < 0)
-        scaled_dividend <<= -last_place;
+        scaled_dividend <<= static_cast<mp_bitcnt_t>(-last_place);
     else
-        scaled_divisor <<= last_place;
+        scaled_divisor <<= static_cast<mp_bitcnt_t>(last_place);
     mpz_class quotient;
     mpz_class remainder;
     mpz_tdiv_qr(quotient.get_mpz_t(), remainder.get_mpz_t(), scaled_dividend.get_mpz_t(),
@@ -256,9 +257,9 @@ double floor_quotient(double dividend, double divisor)
     auto [divisor_integer, divisor_exponent] = exact_binary(divisor);
     const int scale = dividend_exponent - divisor_exponent;
     if (scale > 0)
-        dividend_integer <<= scale;
+        dividend_integer <<= static_cast<mp_bitcnt_t>(scale);
     else
-        divisor_integer <<= -scale;
+        divisor_integer <<= static_cast<mp_bitcnt_t>(-scale);
     mpz_class floor;
     mpz_fdiv_q(floor.get_mpz_t(), dividend_integer.get_mpz_t(), divisor_integer.get_mpz_t());
     if (const std::optional<double> real = as_real(floor))
@@ -422,9 +423,9 @@ Step divide(Number& left, const Number& right, Budget& budget)
                 result = static_cast<double>(a) / static_cast<double>(b);
                 return true;
             },
-            [](const mpz_class& a, const mpz_class& b, Number& result, Budget& budget) -> Step {
+            [](const mpz_class& a, const mpz_class& b, Number& result, Budget& remaining) -> Step {
                 // Scaling the dividend for 53 significant bits doubles its size at most.
-                if (!affordable(budget, a, b, bit_length(a) + bit_length(b)))
+                if (!affordable(remaining, a, b, bit_length(a) + bit_length(b)))
                     return Failure::other;
                 const std::optional<double> quotient = nearest_real(a, b);
                 if (!quotient)
@@ -448,8 +449,8 @@ Step floor_divide(Number& left, const Number& right, Budget& budget)
                 result = a / b - (inexact_and_negative ? 1 : 0);
                 return true;
             },
-            [](const mpz_class& a, const mpz_class& b, Number& result, Budget& budget) -> Step {
-                if (!affordable(budget, a, b, bit_length(a)))
+            [](const mpz_class& a, const mpz_class& b, Number& result, Budget& remaining) -> Step {
+                if (!affordable(remaining, a, b, bit_length(a)))
                     return Failure::other;
                 mpz_class floor;
                 mpz_fdiv_q(floor.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());

@@ -68,6 +68,7 @@ std::optional<Decimal> short_decimal(double magnitude, ShortestBuffer& buffer)
             return std::nullopt;
         // Rounded half up, more cheaply than by std::nearbyint: a candidate need not be the
         // nearest integer, since it is read back.
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings): a candidate one off is read back and refused.
         const auto integer = static_cast<std::int64_t>(scaled + 0.5);
         if (static_cast<double>(integer) / scale != magnitude)
             continue;

@@ -13,7 +13,7 @@ constexpr std::size_t glance_digits = 40;
 
 } // namespace
 
-FullValue::FullValue(std::shared_ptr<const Number> number) : number(std::move(number)) {}
+FullValue::FullValue(std::shared_ptr<const Number> value) : number(std::move(value)) {}
 
 QString FullValue::text() const
 {

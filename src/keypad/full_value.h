@@ -14,7 +14,7 @@ class FullValue
 {
 public:
     struct Number;
-    explicit FullValue(std::shared_ptr<const Number> number);
+    explicit FullValue(std::shared_ptr<const Number> value);
 
     // Every digit of an integer; for a real, the shortest text that reads back as it.
     [[nodiscard]] QString text() const;

@@ -13,9 +13,6 @@
 
 namespace {
 
-// Entries up to this length fit the display in the large font.
-constexpr qsizetype large_font_capacity = 8;
-
 Message message_for(evaluator::Failure failure)
 {
     switch (failure) {
@@ -200,22 +197,24 @@ constexpr QStringView typed_captions[] = {
 };
 
 using Announcement = Keypad::Announcement;
+using KeyKind = Keypad::KeyKind;
 
 struct KeyAction
 {
     QStringView caption;
     Answer (*answer)(const QString &entry);
     Announcement announcement;
+    KeyKind kind;
 };
 
 constexpr KeyAction key_actions[] = {
-        { u"C", clear, Announcement::nothing },
-        { u"⌫", erase_last, Announcement::display },
-        { u"⁺/₋", toggle_sign, Announcement::display },
-        { u"x²", square, Announcement::display },
-        { u"²√x", square_root, Announcement::display },
-        { u"%", percent, Announcement::display },
-        { u"=", equals, Announcement::display },
+        { u"C", clear, Announcement::nothing, KeyKind::edit },
+        { u"⌫", erase_last, Announcement::display, KeyKind::edit },
+        { u"⁺/₋", toggle_sign, Announcement::display, KeyKind::edit },
+        { u"x²", square, Announcement::display, KeyKind::result },
+        { u"²√x", square_root, Announcement::display, KeyKind::result },
+        { u"%", percent, Announcement::display, KeyKind::result },
+        { u"=", equals, Announcement::display, KeyKind::result },
 };
 
 struct KeyAnswer
@@ -248,6 +247,16 @@ std::optional<KeyAnswer> answer_in_memory(QStringView caption, const QString &en
 }
 
 } // namespace
+
+QList<Keypad::Key> Keypad::keys()
+{
+    QList<Key> all;
+    for (const QStringView typed : typed_captions)
+        all.append({ typed.toString(), KeyKind::typed });
+    for (const KeyAction &key : key_actions)
+        all.append({ key.caption.toString(), key.kind });
+    return all;
+}
 
 void Keypad::show_entry(const QString &entry)
 {

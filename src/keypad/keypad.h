@@ -5,6 +5,7 @@
 #include "full_value.h"
 #include "message.h"
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -19,9 +20,11 @@ class Keypad
 public:
     // The display holds this many characters; a longer entry is cut.
     static constexpr qsizetype capacity = 16;
+    // An entry of up to this many characters fits the large font.
+    static constexpr qsizetype large_font_capacity = 8;
 
-    // How the display shows its text: an entry of up to 8 characters fits the
-    // large font, a longer one the medium font; a message has a font of its own.
+    // How the display shows its text: an entry of up to `large_font_capacity` characters
+    // fits the large font, a longer one the medium font; a message has a font of its own.
     enum class Look {
         large_entry,
         medium_entry,
@@ -38,6 +41,23 @@ public:
         // The display was full, and the key changed nothing.
         display_full,
     };
+
+    // What a key does: puts its caption at the end of the entry, edits the entry, or
+    // computes a result from it.
+    enum class KeyKind {
+        typed,
+        edit,
+        result,
+    };
+
+    struct Key
+    {
+        QString caption;
+        KeyKind kind;
+    };
+
+    // Every key that the keypad has a rule for, the typed ones first.
+    [[nodiscard]] static QList<Key> keys();
 
     struct Display
     {

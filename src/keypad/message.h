@@ -8,9 +8,11 @@
 
 #include <cstddef>
 
-// What the display shows in place of a result that has none, and the words of the
-// tooltip of a result too long to show whole. The texts are written here alone: the
-// keypad shows them, and the tests read them from here.
+// Every text that the calculator shows or speaks, written here alone: the keypad and
+// the window show them, and the tests read them from here. The form sets the window's
+// title too, and its test checks that it is this one.
+
+// What the display shows in place of a result that has none.
 enum class Message {
     division_by_zero,
     error,
@@ -52,10 +54,27 @@ enum class Refusal {
     Q_UNREACHABLE();
 }
 
-// The display's menu item that types the clipboard's text.
-[[nodiscard]] inline QString paste_item_text()
+// The window's own words: its title and the display's menu.
+enum class Phrase {
+    window_title,
+    copy,
+    copy_whole_value,
+    paste,
+};
+
+[[nodiscard]] inline QString text_of(Phrase phrase)
 {
-    return QStringLiteral("Вставить");
+    switch (phrase) {
+    case Phrase::window_title:
+        return QStringLiteral("Калькулятор");
+    case Phrase::copy:
+        return QStringLiteral("Копировать");
+    case Phrase::copy_whole_value:
+        return QStringLiteral("Копировать всё число");
+    case Phrase::paste:
+        return QStringLiteral("Вставить");
+    }
+    Q_UNREACHABLE();
 }
 
 // Under the first digits of an integer too long to show whole: how many it has, grouped

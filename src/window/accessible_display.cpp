@@ -26,8 +26,8 @@ QAccessibleInterface *interface_for(const QString &, QObject *object)
 class Notice : public QAccessibleObject
 {
 public:
-    Notice(QObject *anchor, QAccessibleInterface *display, QString phrase)
-        : QAccessibleObject(anchor), display(display), phrase(std::move(phrase))
+    Notice(QObject *anchor, QAccessibleInterface *about, QString words)
+        : QAccessibleObject(anchor), display(about), phrase(std::move(words))
     {
     }
 

@@ -217,16 +217,16 @@ void MainWindow::offer_copy()
         auto *menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         QAction *copy =
-                menu->addAction(QStringLiteral("Копировать"), this, &MainWindow::copy_display);
+                menu->addAction(text_of(Phrase::copy), this, &MainWindow::copy_display);
         copy->setEnabled(!ui->screen->text().isEmpty());
         // A fitted result can be copied whole: a million digits are written out now, when asked for.
         if (keypad.full_value()) {
-            menu->addAction(QStringLiteral("Копировать всё число"), this, [this] {
+            menu->addAction(text_of(Phrase::copy_whole_value), this, [this] {
                 if (const std::optional<FullValue> &full = keypad.full_value())
                     QGuiApplication::clipboard()->setText(full->text());
             });
         }
-        QAction *paste_text = menu->addAction(paste_item_text(), this,
+        QAction *paste_text = menu->addAction(text_of(Phrase::paste), this,
                                               [this] { paste(QClipboard::Clipboard); });
         paste_text->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
         menu->popup(ui->screen->mapToGlobal(position));
@@ -240,38 +240,53 @@ void MainWindow::copy_display()
                                                                       : display->text());
 }
 
+// Every key's events and the display's: typing wherever the focus is; on the display,
+// the middle click that pastes X11's selection as in a text field, the double click
+// that selects it, and the tooltip of a fitted result.
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress
-        && handle_key_press(watched, *static_cast<const QKeyEvent *>(event)))
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress && handle_key_press(watched, *static_cast<const QKeyEvent *>(event)))
         return true;
-    // The middle click pastes X11's selection, as in a text field.
-    if (watched == ui->screen && event->type() == QEvent::MouseButtonPress
-        && static_cast<const QMouseEvent *>(event)->button() == Qt::MiddleButton) {
-        paste(QClipboard::Selection);
-        return true;
-    }
-    if (watched == ui->screen && event->type() == QEvent::MouseButtonDblClick) {
-        const QString text = ui->screen->text();
-        ui->screen->setSelection(0, int(text.size()));
-        // What is selected is what a middle click pastes, as after a drag; a blank
-        // display leaves the last selection there.
-        QClipboard *clipboard = QGuiApplication::clipboard();
-        if (clipboard->supportsSelection() && !text.isEmpty())
-            clipboard->setText(text, QClipboard::Selection);
-        return true;
-    }
-    // A fitted result shows its whole value, at a glance, in a tooltip written when the
-    // mouse rests on the display. It is not the display's tool tip, which screen readers
-    // would read after every result as its description; and it belongs to the window,
-    // since the display's style sheet would write it large and white.
-    if (watched == ui->screen && event->type() == QEvent::ToolTip && keypad.full_value()) {
-        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
-                           keypad.full_value()->glance(), this,
-                           QRect(ui->screen->mapTo(this, QPoint()), ui->screen->size()));
-        return true;
+    if (watched == ui->screen) {
+        if (type == QEvent::MouseButtonPress
+            && static_cast<const QMouseEvent *>(event)->button() == Qt::MiddleButton) {
+            paste(QClipboard::Selection);
+            return true;
+        }
+        if (type == QEvent::MouseButtonDblClick) {
+            select_whole_display();
+            return true;
+        }
+        if (type == QEvent::ToolTip && show_whole_value(*static_cast<const QHelpEvent *>(event)))
+            return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::select_whole_display()
+{
+    const QString text = ui->screen->text();
+    ui->screen->setSelection(0, int(text.size()));
+    // What is selected is what a middle click pastes, as after a drag; a blank
+    // display leaves the last selection there.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && !text.isEmpty())
+        clipboard->setText(text, QClipboard::Selection);
+}
+
+// A fitted result shows its whole value, at a glance, in a tooltip written when the
+// mouse rests on the display. It is not the display's tool tip, which screen readers
+// would read after every result as its description; and it belongs to the window,
+// since the display's style sheet would write it large and white.
+bool MainWindow::show_whole_value(const QHelpEvent &rest)
+{
+    const std::optional<FullValue> &full = keypad.full_value();
+    if (!full)
+        return false;
+    QToolTip::showText(rest.globalPos(), full->glance(), this,
+                       QRect(ui->screen->mapTo(this, QPoint()), ui->screen->size()));
+    return true;
 }
 
 void MainWindow::show_on_display(const Keypad::Display &display)

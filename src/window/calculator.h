@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class QHelpEvent;
 class QKeyEvent;
 class QPushButton;
 class QTimer;
@@ -45,6 +46,9 @@ private:
     void paste(QClipboard::Mode mode);
     void offer_copy();
     void copy_display();
+    // The display's double click, and its tooltip when there is a whole value to show.
+    void select_whole_display();
+    [[nodiscard]] bool show_whole_value(const QHelpEvent &rest);
     void show_on_display(const Keypad::Display &display);
 
     std::unique_ptr<Ui_MainWindow> ui;

@@ -6,9 +6,17 @@
 
 #include <QString>
 
-// The display's style sheet for each of its looks: the font that fits the text, in
-// white on the window's green. The window sets it, and the design test measures the
-// widest texts in it.
+// The font of each of the display's looks, the one that fits its text.
+struct DisplayFont
+{
+    int points;
+    QString family;
+};
+
+[[nodiscard]] DisplayFont font_of(Keypad::Look look);
+
+// The display's style sheet for each of its looks: its font, in white on the window's
+// green. The window sets it, and the design test measures the widest texts in it.
 [[nodiscard]] QString style_sheet_of(Keypad::Look look);
 
 #endif

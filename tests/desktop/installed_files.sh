@@ -10,7 +10,10 @@ cmake --install "$1" --prefix "$prefix" >/dev/null
 test -x "$prefix/bin/calculator"
 entry="$prefix/share/applications/calculator.desktop"
 desktop-file-validate "$entry"
-grep -qx 'Name=Калькулятор' "$entry"
+# The menu names the program as its window's title does.
+title=$(python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import designed_form; print(designed_form.TITLE)' \
+    "$(dirname "$0")")
+grep -qx "Name=$title" "$entry"
 grep -qx 'Exec=calculator' "$entry"
 grep -qx 'Icon=calculator' "$entry"
 grep -qx 'Categories=Utility;Calculator;' "$entry"

@@ -28,20 +28,17 @@ from pathlib import Path
 
 from gi.repository import GLib
 
+from designed_form import KEY_NAMES, TITLE
 from private_desktop import end_on_termination, start, start_accessibility_bus, \
     start_display, wait_until
 
-TITLE = "Калькулятор"
 # Orca starts slowly on a busy machine; each thing the check waits for may take this long.
 TIMEOUT = 90  # seconds
 
 # Orca names the display by its role.
 DISPLAY = "уведомление"
 # The keys' spoken names in their Tab order, then the display.
-TAB_ORDER = ["Пять", "Плюс", "Равно", "Восемь", "Точка", "Девять", "Минус", "Один",
-             "Сменить знак", "Семь", "Шесть", "Ноль", "Четыре", "Три", "Два", "Умножить",
-             "Открывающая скобка", "Закрывающая скобка", "Разделить", "Стереть", "Очистить",
-             "Квадрат", "Квадратный корень", "Процент", DISPLAY]
+TAB_ORDER = KEY_NAMES + [DISPLAY]
 
 EXPONENT_SPOKEN = "1.8 4 4 6 7 4 4 0 7 4 на 10 в степени 19"
 

@@ -20,10 +20,10 @@ import os
 import sys
 import tempfile
 
+from designed_form import KEY_NAMES, TITLE
 from private_desktop import end_on_termination, start, start_accessibility_bus, \
     start_display, wait_until
 
-TITLE = "Калькулятор"
 TIMEOUT = 10  # seconds, for each thing the check waits for
 
 # Rows of keys, by spoken name, each with what the display shows after it, how
@@ -138,7 +138,7 @@ def main(program):
         widgets = list(descendants(window()))
         keys = {key.name: key for key in widgets if key.getRole() == pyatspi.ROLE_PUSH_BUTTON}
         displays = [widget for widget in widgets if widget.getRole() == pyatspi.ROLE_NOTIFICATION]
-        assert len(keys) == 24, f"keys: {sorted(keys)}"
+        assert sorted(keys) == sorted(KEY_NAMES), f"keys: {sorted(keys)}"
         assert len(displays) == 1, f"notifications: {[display.name for display in displays]}"
         display = displays[0]
         assert display.getState().contains(pyatspi.STATE_READ_ONLY), "the display is editable"

@@ -138,6 +138,20 @@ void row(const char* name, const QByteArray& expression, Kind kind, const QStrin
     QTest::newRow(name) << expression << kind << text;
 }
 
+// A real's bits, which tell -0.0 from 0.0.
+std::uint64_t bits_of(double real)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &real, sizeof bits);
+    return bits;
+}
+
+// The first `size` bytes of `bytes`, as the evaluator reads a text.
+std::string_view first_bytes(const QByteArray& bytes, qsizetype size)
+{
+    return {bytes.constData(), static_cast<std::size_t>(size)};
+}
+
 }  // namespace
 
 void TestEvaluator::add_outcome_columns()
@@ -152,7 +166,7 @@ void TestEvaluator::check_outcome()
     QFETCH(QByteArray, expression);
     QFETCH(Kind, kind);
     QFETCH(QString, text);
-    const Outcome outcome = evaluator::evaluate(std::string_view(expression.constData(), expression.size()));
+    const Outcome outcome = evaluator::evaluate(first_bytes(expression, expression.size()));
     QCOMPARE(described(outcome), described(kind, text));
 }
 
@@ -559,7 +573,7 @@ void TestEvaluator::reads_only_its_text()
     QFETCH(QString, text);
     QFETCH(QByteArray, followed_by);
     const QByteArray longer = expression + followed_by;
-    const Outcome outcome = evaluator::evaluate(std::string_view(longer.constData(), expression.size()));
+    const Outcome outcome = evaluator::evaluate(first_bytes(longer, expression.size()));
     QCOMPARE(described(outcome), described(kind, text));
 }
 
@@ -593,7 +607,7 @@ void TestEvaluator::integer_size_bound()
     QFETCH(QByteArray, expression);
     QFETCH(Kind, kind);
     QFETCH(int, bits);
-    const Outcome outcome = evaluator::evaluate(std::string_view(expression.constData(), expression.size()));
+    const Outcome outcome = evaluator::evaluate(first_bytes(expression, expression.size()));
     const int actual_bits =
             kind_of(outcome) == Kind::integer
                     ? static_cast<int>(mpz_sizeinbase(
@@ -650,7 +664,7 @@ void TestEvaluator::work_budget()
 {
     QFETCH(QByteArray, expression);
     QFETCH(Kind, kind);
-    const Outcome outcome = evaluator::evaluate(std::string_view(expression.constData(), expression.size()));
+    const Outcome outcome = evaluator::evaluate(first_bytes(expression, expression.size()));
     QCOMPARE(kind_of(outcome), kind);
 }
 
@@ -691,7 +705,7 @@ Allocations allocations_of(const QByteArray& expression)
     mp_set_memory_functions(counted_allocate, counted_reallocate, counted_release);
     allocations = {};
     // Only what the evaluation allocates counts, not its outcome.
-    static_cast<void>(evaluator::evaluate(std::string_view(expression.constData(), expression.size())));
+    static_cast<void>(evaluator::evaluate(first_bytes(expression, expression.size())));
     mp_set_memory_functions(allocate, reallocate, release);
     return allocations;
 }
@@ -836,7 +850,7 @@ void TestEvaluator::text_form_reads_back()
         const auto* real = std::get_if<double>(&value);
         const auto* back_value = std::get_if<Number>(&back);
         const auto* back_real = back_value ? std::get_if<double>(back_value) : nullptr;
-        const bool same_bits = !real || (back_real && std::memcmp(real, back_real, sizeof *real) == 0);
+        const bool same_bits = !real || (back_real && bits_of(*real) == bits_of(*back_real));
         QVERIFY2(same_bits && described(back) == described(Outcome(value)), text.c_str());
     }
 }
@@ -906,7 +920,7 @@ void TestEvaluator::real_text_is_shortest()
         const auto [end, error] = std::to_chars(std::begin(shortest), std::end(shortest), real,
                                                 std::chars_format::scientific);
         const std::string text = evaluator::text_form(Number(real));
-        QVERIFY2(significant(text) == significant(std::string_view(shortest, end - shortest)),
+        QVERIFY2(significant(text) == significant(std::string_view(shortest, static_cast<std::size_t>(end - shortest))),
                  qPrintable(QString("%1 against %2").arg(text.c_str(), QByteArray(shortest, end - shortest))));
     }
 }

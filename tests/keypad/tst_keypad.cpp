@@ -98,10 +98,10 @@ void TestKeypad::press_data()
     QTest::addColumn<Look>("look");
     QTest::addColumn<QString>("entry");
 
-    for (const char *typed :
-         { "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "+", "-", "×", "÷", "(", ")" }) {
-        const QString caption = QString::fromUtf8(typed);
-        QTest::addRow("typed %s", typed) << caption << caption << Look::large_entry << caption;
+    for (const Keypad::Key &key : Keypad::keys()) {
+        if (key.kind == Keypad::KeyKind::typed)
+            QTest::addRow("typed %s", qPrintable(key.caption))
+                    << key.caption << key.caption << Look::large_entry << key.caption;
     }
     QTest::newRow("typed in order") << "( 1 . 2 + 3 - 4 × 5 ÷ 6 )" << "(1.2+3-4×5÷6)"
                                     << Look::medium_entry << "(1.2+3-4×5÷6)";

@@ -89,8 +89,8 @@ bool shaded_from(const QColor &face, const QColor &colour)
 class PaletteNotingStyle : public QProxyStyle
 {
 public:
-    PaletteNotingStyle(const QString &style, QSet<qint64> &palettes)
-        : QProxyStyle(style), palettes(palettes)
+    PaletteNotingStyle(const QString &style, QSet<qint64> &noted)
+        : QProxyStyle(style), palettes(noted)
     {
     }
 
@@ -179,11 +179,20 @@ private slots:
 void TestCalculator::start_up()
 {
     Calculator calculator;
-    QCOMPARE(calculator.window.windowTitle(), QString::fromUtf8("Калькулятор"));
+    QCOMPARE(calculator.window.windowTitle(), text_of(Phrase::window_title));
     QCOMPARE(calculator.display(), "0");
-    QCOMPARE(readme::points_of(*calculator.label()), 60);
+    QCOMPARE(readme::points_of(*calculator.label()), readme::points_for("0"));
     QVERIFY(readme::written_in_white(*calculator.label()));
-    QCOMPARE(window_driver::keys(calculator.window).size(), 24);
+
+    // One key for each of the keypad's rules, and none without one.
+    QStringList on_the_window = window_driver::keys_by_caption(calculator.window).keys();
+    QCOMPARE(on_the_window.size(), window_driver::keys(calculator.window).size());
+    QStringList with_a_rule;
+    for (const Keypad::Key &key : Keypad::keys())
+        with_a_rule << key.caption;
+    on_the_window.sort();
+    with_a_rule.sort();
+    QCOMPARE(on_the_window, with_a_rule);
 }
 
 // A dark desktop's text colour is near-white, like the keys' faces; the captions
@@ -226,13 +235,19 @@ void TestCalculator::captions_stand_out_from_the_faces()
     QVERIFY2(shaded_from(drawn_face, face),
              qPrintable(QString("the face is %1, not of %2").arg(drawn_face.name(), face.name())));
 
-    // The caption's band, each row against the face at its left, inside the padding.
+    // The caption's band, each row against the face at its left, inside the padding,
+    // which is the face's colour on every row.
     QRgb boldest = 0;
     double strongest = 0;
     for (int y = key.height() / 4; y < key.height() * 3 / 4; ++y) {
-        const QRgb face = key.pixel(key.width() / 8, y);
+        const QRgb row_face = key.pixel(key.width() / 8, y);
+        QVERIFY2(shaded_from(row_face, face),
+                 qPrintable(QString("the face is %1 on row %2, not of %3")
+                                    .arg(QColor(row_face).name())
+                                    .arg(y)
+                                    .arg(face.name())));
         for (int x = key.width() / 8; x < key.width() * 7 / 8; ++x) {
-            const double ratio = contrast::ratio(face, key.pixel(x, y));
+            const double ratio = contrast::ratio(row_face, key.pixel(x, y));
             if (ratio > strongest) {
                 strongest = ratio;
                 boldest = key.pixel(x, y);
@@ -387,8 +402,8 @@ void TestCalculator::double_click_selects_the_whole_display()
     QCOMPARE(clipboard->text(QClipboard::Selection), pasted);
 }
 
-// «Копировать» copies what the display shows; after a result fitted to the display,
-// «Копировать всё число» copies the whole value.
+// The menu's first item copies what the display shows; after a result fitted to the
+// display, a second one copies the whole value.
 void TestCalculator::display_is_copied_from_its_menu_data()
 {
     QTest::addColumn<QString>("keys");
@@ -398,10 +413,10 @@ void TestCalculator::display_is_copied_from_its_menu_data()
     QTest::addColumn<bool>("offered");
     QTest::addColumn<QString>("clipboard");
 
-    const QString copy = QString::fromUtf8("Копировать");
-    const QString copy_whole = QString::fromUtf8("Копировать всё число");
-    const QStringList fitted{ copy, copy_whole, paste_item_text() };
-    const QStringList fits{ copy, paste_item_text() };
+    const QString copy = text_of(Phrase::copy);
+    const QString copy_whole = text_of(Phrase::copy_whole_value);
+    const QStringList fitted{ copy, copy_whole, text_of(Phrase::paste) };
+    const QStringList fits{ copy, text_of(Phrase::paste) };
     QTest::newRow("selection") << "2 × × 6 4 =" << true << fitted << copy << true << "1";
     QTest::newRow("nothing selected")
             << "2 × × 6 4 =" << false << fitted << copy << true << "1.8446744074e+19";
@@ -529,7 +544,7 @@ void TestCalculator::keyboard_reaches_the_display()
         QTest::keyClick(display, key.key(), key.keyboardModifiers());
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
-        QCOMPARE(menu->actions().first()->text(), QString::fromUtf8("Копировать"));
+        QCOMPARE(menu->actions().first()->text(), text_of(Phrase::copy));
         menu->close();
     }
 }
@@ -778,7 +793,7 @@ void TestCalculator::paste_item_needs_text_on_the_clipboard()
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
         QAction *paste = menu->actions().last();
-        QCOMPARE(paste->text(), paste_item_text());
+        QCOMPARE(paste->text(), text_of(Phrase::paste));
         QCOMPARE(paste->isEnabled(), !clipboard.isEmpty());
         if (paste->isEnabled())
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator.h"
 #include "display_style.h"
+#include "message.h"
 #include "ui_design_calculator.h"
 #include "window_driver.h"
 
@@ -131,7 +132,7 @@ void TestDesignCalculator::window()
 {
     Form form;
     QCOMPARE(form.window.objectName(), "MainWindow");
-    QCOMPARE(form.window.windowTitle(), QString::fromUtf8("Калькулятор"));
+    QCOMPARE(form.window.windowTitle(), text_of(Phrase::window_title));
     QCOMPARE(form.window.size(), QSize(342, 511));
     QCOMPARE(form.window.minimumSize(), QSize(342, 511));
     QCOMPARE(form.window.maximumSize(), QSize(342, 522));
@@ -285,8 +286,8 @@ void TestDesignCalculator::display_holds_its_widest_texts_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<Look>("look");
 
-    QTest::newRow("large") << QString(8, u'8') << Look::large_entry;
-    QTest::newRow("medium") << QString(16, u'8') << Look::medium_entry;
+    QTest::newRow("large") << QString(Keypad::large_font_capacity, u'8') << Look::large_entry;
+    QTest::newRow("medium") << QString(Keypad::capacity, u'8') << Look::medium_entry;
     QTest::newRow("message") << QStringLiteral("5÷0=") << Look::message;
 }
 

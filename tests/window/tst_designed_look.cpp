@@ -262,7 +262,8 @@ void TestDesignedLook::rows_stay_put_when_the_display_changes_its_font()
     };
     const QList<QRect> at_start = keys_geometry();
 
-    for (const char *caption : { "1", "2", "3", "4", "5", "6", "7", "8", "9", "÷", "0", "=" }) {
+    // Up to the medium font, then a message.
+    for (const QString &caption : QStringLiteral("1 2 3 4 5 6 7 8 9 ÷ 0 =").split(u' ')) {
         QTest::mouseClick(key(window, caption), Qt::LeftButton);
         QCoreApplication::processEvents();
         QVERIFY2(keys_geometry() == at_start,

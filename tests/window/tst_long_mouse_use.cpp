@@ -16,7 +16,7 @@ constexpr int warm_up_count = 5'000;
 // Hours of use in a few seconds: a few hundred bytes kept per repaint would show as megabytes.
 constexpr int measured_count = 20'000;
 // What the heap may drift by between two moments of the same steady use.
-constexpr std::size_t allowed_growth = 256 * 1024;
+constexpr std::size_t allowed_growth = std::size_t{ 256 } * 1024;
 
 std::size_t memory_in_use()
 {
@@ -78,11 +78,11 @@ void TestLongMouseUse::memory_in_use_stays_flat()
     use(measured_count);
     const std::size_t later = memory_in_use();
 
-    const double kib = 1024;
-    qInfo("memory in use: %.0f KiB after %d rounds, %.0f KiB after %d more", warm / kib,
-          warm_up_count, later / kib, measured_count);
+    const auto kib = [](std::size_t bytes) { return static_cast<double>(bytes) / 1024; };
+    qInfo("memory in use: %.0f KiB after %d rounds, %.0f KiB after %d more", kib(warm),
+          warm_up_count, kib(later), measured_count);
     QVERIFY2(later <= warm + allowed_growth,
-             qPrintable(QString("grew by %1 KiB").arg((later - warm) / kib, 0, 'f', 0)));
+             qPrintable(QString("grew by %1 KiB").arg(kib(later - warm), 0, 'f', 0)));
 }
 
 QTEST_MAIN(TestLongMouseUse)

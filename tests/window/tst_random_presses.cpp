@@ -53,7 +53,7 @@ void TestRandomPresses::every_press_leaves_a_sound_display()
 
         const QString &entry = window.entry();
         const QString shown = display->text();
-        QVERIFY2(entry.size() <= 16, qPrintable(context));
+        QVERIFY2(entry.size() <= Keypad::capacity, qPrintable(context));
         if (readme::is_message(shown))
             QVERIFY2(entry.isEmpty(), qPrintable(context));
         else

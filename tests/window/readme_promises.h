@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#ifndef README_PROMISES_H
+#define README_PROMISES_H
+
+#include "display_style.h"
+#include "keypad.h"
+#include "message.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QString>
+
+#include <optional>
+
+// What the README promises of the display, for the tests that press keys on a window.
+namespace readme {
+
+inline const QString division_by_zero = text_of(Message::division_by_zero);
+inline const QString error = text_of(Message::error);
+
+// The message after `message`: a new message stops the build here until it has its
+// place, so that `is_message` knows every one.
+[[nodiscard]] constexpr std::optional<Message> message_after(Message message)
+{
+    switch (message) {
+    case Message::division_by_zero:
+        return Message::error;
+    case Message::error:
+        return std::nullopt;
+    }
+    Q_UNREACHABLE();
+}
+
+[[nodiscard]] inline bool is_message(const QString &display)
+{
+    for (std::optional<Message> message = Message::division_by_zero; message;
+         message = message_after(*message)) {
+        if (display == text_of(*message))
+            return true;
+    }
+    return false;
+}
+
+// A short entry shows in the large font, a longer one in the medium font, a message in
+// its own.
+[[nodiscard]] inline int points_for(const QString &display)
+{
+    if (is_message(display))
+        return font_of(Keypad::Look::message).points;
+    return font_of(display.size() <= Keypad::large_font_capacity ? Keypad::Look::large_entry
+                                                                 : Keypad::Look::medium_entry)
+            .points;
+}
+
+// The display's point size and colour as drawn, whatever set them.
+[[nodiscard]] inline int points_of(const QLabel &display)
+{
+    return display.font().pointSize();
+}
+
+[[nodiscard]] inline bool written_in_white(const QLabel &display)
+{
+    return display.palette().color(display.foregroundRole()) == QColor(Qt::white);
+}
+
+} // namespace readme
+
+#endif
