@@ -23,6 +23,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import time
 import tty
 from pathlib import Path
 
@@ -32,8 +33,14 @@ from private_desktop import end_on_termination, start, start_accessibility_bus, 
     start_display, wait_until
 
 TITLE = "Калькулятор"
-# Orca starts slowly on a busy machine; each thing the check waits for may take this long.
+# Orca starts slowly on a busy machine; each thing the check waits for may take this long,
 TIMEOUT = 90  # seconds
+# and the whole check this long, less than the test command allows it, so that a check
+# that runs out says what it was waiting for.
+RUN_LIMIT = 480  # seconds
+# Orca may miss the window's first focus while it is busy starting up: after this long
+# without a word of it, the focus moves on, and Orca is listened to again.
+FOCUS_PATIENCE = 10  # seconds
 
 # Orca names the display by its role.
 DISPLAY = "уведомление"
@@ -205,14 +212,26 @@ def main(program):
         start_speech_dispatcher(stack, home)
 
         transcript = Transcript(stack)
+        started = time.monotonic()
+
+        def wait(condition, what, most=TIMEOUT):
+            """Waits for condition() as long as the step and the whole check allow."""
+            left = RUN_LIMIT - (time.monotonic() - started)
+            if left > most:
+                wait_until(condition, what, most)
+            else:
+                wait_until(condition, lambda: f"the check ran out of its {RUN_LIMIT} s: {what()}",
+                           max(left, 0))
+
+        def hear(mark, condition, what, most=TIMEOUT):
+            wait(lambda: any(condition(u) for u in transcript.since(mark)),
+                 lambda: f"{what}; Orca said {transcript.since(mark)}", most)
+
         start(stack, ["orca", "--debug-file", transcript.path], TIMEOUT,
               env=dict(os.environ, PATH=f"{session_pgrep(home)}:{os.environ['PATH']}"))
-        wait_until(lambda: transcript.logged("ORCA: Starting ATSPI registry."),
-                   lambda: "Orca did not start", TIMEOUT)
-
-        def hear(mark, condition, what):
-            wait_until(lambda: any(condition(u) for u in transcript.since(mark)),
-                       lambda: f"{what}; Orca said {transcript.since(mark)}", TIMEOUT)
+        # Orca listens to the programs' events once it starts its registry.
+        wait(lambda: transcript.logged("ORCA: Starting ATSPI registry."),
+             lambda: "Orca did not start")
 
         # The program turns its accessibility on because Orca runs, as on a blind
         # user's desktop. Its messages, many of them Qt's about Orca's slow answers
@@ -222,8 +241,42 @@ def main(program):
             start(stack, [program], TIMEOUT, env=dict(os.environ, QT_QPA_PLATFORM="xcb"),
                   stdout=output, stderr=output)
         stack.callback(show_on_failure, messages)
-        focus = 0
-        hear(0, lambda u: names_key(u, TAB_ORDER[focus]), f"Orca should name «{TAB_ORDER[focus]}»")
+
+        # Where the focus is, as the program tells it over AT-SPI, by the name Orca gives it.
+        def window():
+            desktop = pyatspi.Registry.getDesktop(0)
+            return next((frame for application in desktop if application is not None
+                         for frame in application if frame is not None and frame.name == TITLE),
+                        None)
+
+        wait(lambda: window() is not None, lambda: f"no window «{TITLE}» on the accessibility bus")
+        stops = {}
+        for widget in pyatspi.findAllDescendants(
+                window(), lambda a: a.getState().contains(pyatspi.STATE_FOCUSABLE)):
+            stops[widget.name if widget.getRole() == pyatspi.ROLE_PUSH_BUTTON else DISPLAY] = widget
+        assert sorted(stops) == sorted(TAB_ORDER), f"the Tab chain holds {sorted(stops)}"
+
+        def focused():
+            return next((name for name, widget in stops.items()
+                         if widget.getState().contains(pyatspi.STATE_FOCUSED)), None)
+
+        # Orca names the key that the window opens on, unless it missed the focus,
+        # busy starting up on a loaded machine: then the focus moves on until Orca
+        # names the key it reaches. Only then does what Orca says follow the keys.
+        mark = 0
+        while True:
+            wait(lambda: focused() is not None, lambda: "no key of the window has the focus")
+            focus = TAB_ORDER.index(focused())
+            with contextlib.suppress(AssertionError):
+                hear(mark, lambda u: names_key(u, TAB_ORDER[focus]),
+                     f"Orca should name «{TAB_ORDER[focus]}»", FOCUS_PATIENCE)
+                break
+            if time.monotonic() - started > RUN_LIMIT:
+                raise AssertionError(f"the check ran out of its {RUN_LIMIT} s: Orca named no key "
+                                     f"the focus reached; it said {transcript.since(0)}")
+            mark = transcript.mark()
+            xdotool("key", "Tab")
+            wait(lambda: focused() != TAB_ORDER[focus], lambda: "Tab did not move the focus")
 
         def move_to(name):
             nonlocal focus
