@@ -199,7 +199,7 @@ struct KeyAction
 };
 
 constexpr KeyAction key_actions[] = {
-        { u"C", clear, Announcement::nothing },
+        { u"C", clear, Announcement::display },
         { u"⌫", erase_last, Announcement::display },
         { u"⁺/₋", toggle_sign, Announcement::display },
         { u"x²", square, Announcement::display },

@@ -21,18 +21,42 @@ QAccessibleInterface *interface_for(const QString &, QObject *object)
     return new AccessibleDisplay(display);
 }
 
-// A phrase that screen readers speak when it is shown, about the display that is
-// its parent. The display does not count it among its children: it has no place
-// on screen, where a review of the window would come upon it.
-class Notice : public QAccessibleObject
+// Where the display's notices hang: a status bar of the display's own, no part of the
+// window's tree. Orca speaks a notification inside a status bar without its role's
+// word («уведомление»), which would take longer to say than most results.
+class NoticeBoard : public QAccessibleObject
 {
 public:
-    Notice(QObject *anchor, QAccessibleInterface *display, QString phrase)
-        : QAccessibleObject(anchor), display(display), phrase(std::move(phrase))
+    NoticeBoard(QObject *anchor, QAccessibleInterface *display)
+        : QAccessibleObject(anchor), display(display)
     {
     }
 
     QAccessibleInterface *parent() const override { return display; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text) const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::StatusBar; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    QAccessibleInterface *display;
+};
+
+// A phrase that screen readers speak when it is shown, about the display. The display
+// does not count it among its children: it has no place on screen, where a review of
+// the window would come upon it.
+class Notice : public QAccessibleObject
+{
+public:
+    Notice(QObject *anchor, QAccessibleInterface *board) : QAccessibleObject(anchor), board(board)
+    {
+    }
+
+    void set_phrase(QString said) { phrase = std::move(said); }
+
+    QAccessibleInterface *parent() const override { return board; }
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
@@ -49,9 +73,21 @@ public:
     }
 
 private:
-    QAccessibleInterface *display;
+    QAccessibleInterface *board;
     QString phrase;
 };
+
+// The interface that Qt keeps for the anchor, made the first time it is asked for.
+template<typename Made>
+QAccessibleInterface *kept_for(QObject *anchor, Made make)
+{
+    if (QAccessibleInterface *kept = QAccessible::queryAccessibleInterface(anchor))
+        return kept;
+    QAccessibleInterface *made = make();
+    // Qt keeps it, and lets it go with its anchor.
+    QAccessible::registerAccessibleInterface(made);
+    return made;
+}
 
 } // namespace
 
@@ -183,37 +219,33 @@ void AccessibleDisplay::install()
 
 void AccessibleDisplay::announce(QLabel *display, Keypad::Announcement announcement)
 {
+    // Without a screen reader, there is nobody to tell.
+    if (announcement == Keypad::Announcement::nothing || !QAccessible::isActive())
+        return;
+    auto *accessible =
+            dynamic_cast<AccessibleDisplay *>(QAccessible::queryAccessibleInterface(display));
+    if (accessible == nullptr)
+        return;
+    QAccessibleInterface *notice = nullptr;
     switch (announcement) {
     case Keypad::Announcement::nothing:
         return;
-    case Keypad::Announcement::display: {
-        QAccessibleEvent shown(display, QAccessible::ObjectShow);
-        QAccessible::updateAccessibility(&shown);
-        return;
+    case Keypad::Announcement::display:
+        notice = accessible->notice(accessible->result_anchor, accessible->text(QAccessible::Name));
+        break;
+    case Keypad::Announcement::display_full:
+        notice = accessible->notice(accessible->full_display_anchor, display_full);
+        break;
     }
-    case Keypad::Announcement::display_full: {
-        // Without a screen reader, there is nobody to tell.
-        if (!QAccessible::isActive())
-            return;
-        auto *accessible =
-                dynamic_cast<AccessibleDisplay *>(QAccessible::queryAccessibleInterface(display));
-        if (accessible == nullptr)
-            return;
-        QAccessibleEvent shown(accessible->full_display_notice(), QAccessible::ObjectShow);
-        QAccessible::updateAccessibility(&shown);
-        return;
-    }
-    }
-    Q_UNREACHABLE();
+    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
-QAccessibleInterface *AccessibleDisplay::full_display_notice()
+QAccessibleInterface *AccessibleDisplay::notice(QObject &anchor, const QString &phrase)
 {
-    if (QAccessibleInterface *notice = QAccessible::queryAccessibleInterface(&notice_anchor))
-        return notice;
-    auto *notice = new Notice(&notice_anchor, this, display_full);
-    // Qt keeps it, and lets it go with its anchor.
-    QAccessible::registerAccessibleInterface(notice);
+    QAccessibleInterface *board = kept_for(&board_anchor, [this] { return new NoticeBoard(&board_anchor, this); });
+    auto *notice = static_cast<Notice *>(kept_for(&anchor, [&] { return new Notice(&anchor, board); }));
+    notice->set_phrase(phrase);
     return notice;
 }
 

@@ -6,6 +6,7 @@
 #include "key_style.h"
 #include "ui_design_calculator.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -100,6 +101,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             QContextMenuEvent request(QContextMenuEvent::Keyboard, centre,
                                       ui->screen->mapToGlobal(centre));
             QCoreApplication::sendEvent(ui->screen, &request);
+            // Opened from the keyboard, the menu stands on its first item, as a screen
+            // reader then says at once; the mouse's menu waits for the pointer.
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+                menu->setActiveAction(menu->actions().constFirst());
             return true;
         }
     }

@@ -3,9 +3,11 @@
 """Uses the calculator as a blind user does, with the Orca screen reader: moves
 from key to key with Tab and Shift+Tab, listening for each key's name, presses
 keys with Space and some with the mouse, and listens for every result and
-message, for the entry after ⌫ and ⁺/₋, and for a key that the full display
-drops. Then it moves on to the display, asks Orca where it is, and looks for
-the display on Orca's braille line. What Orca says is read from its debug log,
+message, for the entry after C, ⌫ and ⁺/₋ (a blank one and an expression among
+them), and for a key that the full display drops, each without the role's word
+«уведомление». Then it moves on to the display, asks Orca where it is, looks
+for the display on Orca's braille line, and opens the display's menu from the
+keyboard. What Orca says is read from its debug log,
 whose SPEECH OUTPUT lines are the words it sends to speech-dispatcher (espeak-ng
 speaks them into ALSA's null device), and whose BRAILLE LINE lines are what a
 braille display would show.
@@ -29,8 +31,8 @@ from pathlib import Path
 
 from gi.repository import GLib
 
-from private_desktop import end_on_termination, start, start_accessibility_bus, \
-    start_display, wait_until
+from private_desktop import end_on_termination, spoken_words, start, \
+    start_accessibility_bus, start_display, wait_until
 
 TITLE = "Калькулятор"
 # Orca starts slowly on a busy machine; each thing the check waits for may take this long,
@@ -42,7 +44,7 @@ RUN_LIMIT = 480  # seconds
 # without a word of it, the focus moves on, and Orca is listened to again.
 FOCUS_PATIENCE = 10  # seconds
 
-# Orca names the display by its role.
+# Orca names the display by its role; it should not, when it speaks a result.
 DISPLAY = "уведомление"
 # The keys' spoken names in their Tab order, then the display.
 TAB_ORDER = ["Пять", "Плюс", "Равно", "Восемь", "Точка", "Девять", "Минус", "Один",
@@ -50,11 +52,14 @@ TAB_ORDER = ["Пять", "Плюс", "Равно", "Восемь", "Точка",
              "Открывающая скобка", "Закрывающая скобка", "Разделить", "Стереть", "Очистить",
              "Квадрат", "Квадратный корень", "Процент", DISPLAY]
 
-EXPONENT_SPOKEN = "1.8 4 4 6 7 4 4 0 7 4 на 10 в степени 19"
+# The words the display is said in, as the calculator writes them.
+WORDS = spoken_words()
+BLANK, MINUS = WORDS["blank"], WORDS["minus"]
+EXPONENT_SPOKEN = f"1.8 4 4 6 7 4 4 0 7 4 {WORDS['times_ten_to_the_power']} 19"
 
 # Presses in order: by Space on the focused key or by a mouse click, with the
 # display's text afterwards and what Orca should say of it once, if anything:
-# results and messages are news, and so are the entry after ⌫ and ⁺/₋, whose
+# results and messages are news, and so are the entry after C, ⌫ and ⁺/₋, whose
 # effect their names do not tell; typed keys are heard by their names. A number
 # is said in its fewest words, and never as it shows when that differs.
 PRESSES = [
@@ -62,7 +67,7 @@ PRESSES = [
     ("space", "Плюс", "5+", None),
     ("space", "Три", "5+3", None),
     ("space", "Равно", "8", "8"),
-    ("space", "Очистить", "", None),
+    ("space", "Очистить", "", BLANK),
     ("space", "Один", "1", None),
     ("space", "Разделить", "1÷", None),
     ("space", "Ноль", "1÷0", None),
@@ -74,15 +79,22 @@ PRESSES = [
     ("click", "Равно", "5", "5"),
     ("space", "Ноль", "50", None),
     ("space", "Стереть", "5", "5"),
-    ("space", "Сменить знак", "-5", "минус 5"),
-    ("click", "Очистить", "", None),
+    ("space", "Сменить знак", "-5", f"{MINUS} 5"),
+    ("space", "Минус", "-5-", None),
+    ("space", "Один", "-5-1", None),
+    ("space", "Умножить", "-5-1×", None),
+    ("space", "Три", "-5-1×3", None),
+    ("space", "Стереть", "-5-1×", f"{MINUS} 5 {MINUS} 1 {WORDS['times']}"),
+    ("click", "Очистить", "", BLANK),
+    ("click", "Пять", "5", None),
+    ("click", "Стереть", "", BLANK),
     ("click", "Пять", "5", None),
     ("click", "Ноль", "50", None),
     ("click", "Плюс", "50+", None),
     ("click", "Один", "50+1", None),
     ("click", "Ноль", "50+10", None),
     ("click", "Процент", "55.0000000000000", "55"),
-    ("click", "Очистить", "", None),
+    ("click", "Очистить", "", BLANK),
     ("click", "Два", "2", None),
     ("click", "Умножить", "2×", None),
     ("click", "Умножить", "2××", None),
@@ -338,6 +350,8 @@ def main(program):
                     failures.append(f"after {way} on «{name}» Orca said «{spoken}» {times} times")
             if display and display != spoken and any(display in u for u in said):
                 failures.append(f"after {way} on «{name}» Orca said «{display}»")
+            if spoken and any(u.startswith(DISPLAY) for u in said):
+                failures.append(f"after {way} on «{name}» Orca said the role «{DISPLAY}»")
 
         # Tab reaches the display after the last key, and Orca reads it then and
         # when asked where it is (the keypad's Enter), and shows it in braille.
@@ -356,10 +370,28 @@ def main(program):
         print("braille: " + " | ".join(braille))
         if not any(EXPONENT_SPOKEN in line for line in braille):
             failures.append("the result never reached the braille line")
+
+        # The display's menu, opened from the keyboard, is heard at once with its
+        # first item, before any arrow key.
+        menu = transcript.mark()
+        lines = len(transcript.lines)
+        xdotool("key", "shift+F10")
+        # A popup is no child of the program on AT-SPI: its items are known by
+        # their events, which Orca's log names.
+        item = re.compile(r"\[menu item \| ([^]]+)\]")
+
+        def first_item():
+            transcript.read()
+            return next((match.group(1) for line in transcript.lines[lines:]
+                         if (match := item.search(line))), None)
+
+        wait(lambda: first_item() is not None, lambda: "Shift+F10 opened no menu that Orca saw")
+        hear(menu, lambda u: first_item() in u, f"Orca should say «{first_item()}» at once")
+        print("the display's menu from the keyboard: " + " | ".join(transcript.since(menu)))
         assert not failures, "\n".join(failures)
-    print("Orca spoke every result, message and entry after ⌫ and ⁺/₋ once, briefly, no typed "
-          "key, and a dropped key as a full display; Tab and where am I read the display, "
-          "and braille showed it.")
+    print("Orca spoke every result, message and entry after C, ⌫ and ⁺/₋ once, briefly, with "
+          "no role's word, no typed key, and a dropped key as a full display; Tab and where am "
+          "I read the display, braille showed it, and its menu was heard as it opened.")
 
 
 if __name__ == "__main__":

@@ -3,9 +3,10 @@
 """Uses the calculator the way a screen reader does, over AT-SPI: finds the keys
 by their spoken names, presses them through their actions and listens to the
 display after each key. The display's name is what it shows as it should be
-said, its text is what it shows, and it shows itself anew, which a screen
-reader speaks, after each result and message and after ⌫ and ⁺/₋ only. A key
-that the full display drops shows a notification of its own.
+said, and its text is what it shows. After each result and message and after
+C, ⌫ and ⁺/₋ only, a notification in a status bar, which a screen reader
+speaks without its role's word, shows the display's name; a key that the full
+display drops shows a notification of its own.
 
     dbus-run-session -- tests/desktop/screen_reader.py build/src/calculator
 
@@ -112,9 +113,10 @@ def main(program):
         for sequence in SEQUENCES:
             first = len(events)
 
+            # The display's names, and the notifications shown of it.
             def told():
                 return [(kind, text) for source, kind, text in events[first:]
-                        if source == display]
+                        if source == display or (kind == "shown" and text != DISPLAY_FULL)]
 
             def hear(key, expected_events):
                 # Each event is read as it comes: the name it gives is the name
@@ -140,14 +142,17 @@ def main(program):
             # The program's events come in order: once the display tells of its
             # clearing, it has told all there was about the keys before.
             press(keys["Очистить"])
-            expected_events.append(("name", WORDS["blank"]))
+            expected_events += [("name", WORDS["blank"]), ("shown", WORDS["blank"])]
             hear("Очистить", expected_events)
-            notices = [text for source, kind, text in events[first:]
-                       if source != display and kind == "shown"]
-            expected_notices = [DISPLAY_FULL] if sequence is SEQUENCES[-1] else []
-            assert notices == expected_notices, f"other notifications: {notices}"
-    print("The display read every entry and result as said and as shown, and showed itself "
-          "anew with each result, message, ⌫ and ⁺/₋ only; a dropped key was told of.")
+            notices = [source for source, kind, _ in events[first:] if kind == "shown"]
+            assert display not in notices, "the display showed itself anew"
+            boards = {notice.parent.getRole() for notice in notices}
+            assert boards == {pyatspi.ROLE_STATUS_BAR}, f"notifications in {boards}"
+            full = [text for _, kind, text in events[first:] if kind == "shown" and text == DISPLAY_FULL]
+            assert full == ([DISPLAY_FULL] if sequence is SEQUENCES[-1] else []), \
+                f"a full display told {full}"
+    print("The display read every entry and result as said and as shown; a notification in a "
+          "status bar told each result, message, C, ⌫ and ⁺/₋ only, and a dropped key.")
 
 
 if __name__ == "__main__":

@@ -265,7 +265,7 @@ void TestKeypad::press()
 }
 
 // A screen reader hears the key's name, and besides it what the name does not tell:
-// what a result key computed, what ⌫ and ⁺/₋ left, and that a full display dropped
+// what a result key computed, what C, ⌫ and ⁺/₋ left, and that a full display dropped
 // the key.
 void TestKeypad::announcements_data()
 {
@@ -273,7 +273,7 @@ void TestKeypad::announcements_data()
     QTest::addColumn<Announcement>("announcement");
 
     QTest::newRow("typed") << "5 + 3" << Announcement::nothing;
-    QTest::newRow("C") << "5 C" << Announcement::nothing;
+    QTest::newRow("C") << "5 C" << Announcement::display;
     QTest::newRow("⌫") << "5 ⌫" << Announcement::display;
     QTest::newRow("⌫ on nothing") << "⌫" << Announcement::display;
     QTest::newRow("⁺/₋") << "5 ⁺/₋" << Announcement::display;
