@@ -4,6 +4,7 @@
 #include "evaluator.h"
 #include "full_value_number.h"
 #include "message.h"
+#include "typing.h"
 
 #include <memory>
 #include <new>
@@ -39,9 +40,14 @@ struct DisplayFull
 {
 };
 
+// A key that leaves the display as it was, and a fitted result's whole value with it.
+struct Unchanged
+{
+};
+
 // What a key leaves: the new entry, a result fitted to the display, a message in the
 // entry's place, or everything as it was.
-using Answer = std::variant<QString, FittedResult, Message, DisplayFull>;
+using Answer = std::variant<QString, FittedResult, Message, DisplayFull, Unchanged>;
 
 using evaluator::overloaded;
 using evaluator::TrailingZero;
@@ -151,8 +157,12 @@ Answer percent(const QString &entry)
     const qsizetype minus = operator_sign(expression, u'-');
 
     // A sign in front belongs to the number: there is no percentage to apply.
-    if (plus == 0 || (plus < 0 && minus == 0))
-        return QString::fromStdString(evaluator::trim_trailing_zero(entry.toStdString()));
+    if (plus == 0 || (plus < 0 && minus == 0)) {
+        QString trimmed = QString::fromStdString(evaluator::trim_trailing_zero(entry.toStdString()));
+        if (trimmed == entry)
+            return Unchanged{};
+        return trimmed;
+    }
     if (plus < 0 && minus < 0)
         return Message::error;
 
@@ -239,6 +249,14 @@ std::optional<KeyAnswer> answer_in_memory(QStringView caption, const QString &en
 
 } // namespace
 
+void Keypad::show_entry(const QString &entry)
+{
+    full_value_.reset();
+    entry_ = entry;
+    shown_.text = entry_;
+    shown_.look = entry_.size() <= large_font_capacity ? Look::large_entry : Look::medium_entry;
+}
+
 Keypad::Display Keypad::press(QStringView caption)
 {
     std::optional<KeyAnswer> answer = answer_in_memory(caption, entry_);
@@ -248,13 +266,6 @@ Keypad::Display Keypad::press(QStringView caption)
     }
 
     shown_.announcement = answer->announcement;
-    // A fitted result's whole value goes with the result, not with a key that changes nothing.
-    const auto show_entry = [this](const QString &entry) {
-        entry_ = entry;
-        shown_.text = entry_;
-        shown_.look = entry_.size() <= large_font_capacity ? Look::large_entry : Look::medium_entry;
-        full_value_.reset();
-    };
     std::visit(overloaded{
                        [&](const QString &entry) { show_entry(entry); },
                        [&](FittedResult &result) {
@@ -268,7 +279,39 @@ Keypad::Display Keypad::press(QStringView caption)
                            full_value_.reset();
                        },
                        [this](DisplayFull) { shown_.announcement = Announcement::display_full; },
+                       [](Unchanged) {},
                },
                answer->answer);
+    return shown_;
+}
+
+std::variant<Keypad::Display, Keypad::PasteRefused> Keypad::paste(QStringView text)
+{
+    if (const std::optional<QChar> character = typing::first_character_without_key(text))
+        return PasteRefused{ Refusal::no_key_for_character, QString(*character) };
+
+    // Typed on a copy, and kept only once all of it fits.
+    Keypad typed = *this;
+    bool pressed = false;
+    bool overflowed = false;
+    typing::read_paste(text, [&](const typing::PastedPress &press) {
+        pressed = true;
+        if (press.is_caption) {
+            overflowed = typed.press(press.text).announcement == Announcement::display_full;
+        } else if (typed.entry_.size() + press.text.size() <= capacity) {
+            typed.show_entry(typed.entry_ + press.text.toString());
+        } else {
+            overflowed = true;
+        }
+        return !overflowed;
+    });
+    if (overflowed)
+        return PasteRefused{ Refusal::paste_too_long, QString() };
+    if (!pressed) {
+        shown_.announcement = Announcement::nothing;
+        return shown_;
+    }
+    *this = std::move(typed);
+    shown_.announcement = Announcement::display;
     return shown_;
 }

@@ -3,11 +3,13 @@
 #define KEYPAD_H
 
 #include "full_value.h"
+#include "message.h"
 
 #include <QString>
 #include <QStringView>
 
 #include <optional>
+#include <variant>
 
 // The calculator's rules, without a window. The entry is the expression itself:
 // every key either edits its text or hands it to the evaluator, and the display
@@ -49,6 +51,20 @@ public:
     // caption that is no key's changes nothing.
     [[nodiscard]] Display press(QStringView caption);
 
+    // Why a paste changed nothing, with the character that no key types, for that refusal.
+    struct PasteRefused
+    {
+        Refusal refusal;
+        QString character;
+    };
+
+    // Types a pasted text as its keys would, after what the entry holds: all of it, or
+    // nothing at all when it holds a character that no key types or would not fit
+    // the display. A number in the exponent form that the display shows is typed as
+    // that number, so what the display's menu copies pastes back as the same display.
+    // Screen readers hear the display afterwards, as nobody heard its keys.
+    [[nodiscard]] std::variant<Display, PasteRefused> paste(QStringView text);
+
     // The expression as composed so far, or the last result; empty while a message shows.
     [[nodiscard]] const QString &entry() const { return entry_; }
 
@@ -57,6 +73,8 @@ public:
     [[nodiscard]] const std::optional<FullValue> &full_value() const { return full_value_; }
 
 private:
+    void show_entry(const QString &entry);
+
     QString entry_;
     std::optional<FullValue> full_value_;
     Display shown_{ QStringLiteral("0"), Look::large_entry };

@@ -2,6 +2,7 @@
 #include "accessible_display.h"
 
 #include "display_label.h"
+#include "message.h"
 #include "spoken_form.h"
 
 #include <QAccessibleObject>
@@ -10,8 +11,6 @@
 #include <utility>
 
 namespace {
-
-const QString display_full = QStringLiteral("Дисплей заполнен");
 
 QAccessibleInterface *interface_for(const QString &, QObject *object)
 {
@@ -220,31 +219,41 @@ void AccessibleDisplay::install()
 void AccessibleDisplay::announce(QLabel *display, Keypad::Announcement announcement)
 {
     // Without a screen reader, there is nobody to tell.
-    if (announcement == Keypad::Announcement::nothing || !QAccessible::isActive())
+    if (!QAccessible::isActive())
+        return;
+    switch (announcement) {
+    case Keypad::Announcement::nothing:
+        return;
+    case Keypad::Announcement::display:
+        if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(display))
+            tell(display, accessible->text(QAccessible::Name));
+        return;
+    case Keypad::Announcement::display_full:
+        tell(display, text_of(Refusal::display_full));
+        return;
+    }
+    Q_UNREACHABLE();
+}
+
+void AccessibleDisplay::tell(QLabel *display, const QString &phrase)
+{
+    // Without a screen reader, there is nobody to tell.
+    if (!QAccessible::isActive())
         return;
     auto *accessible =
             dynamic_cast<AccessibleDisplay *>(QAccessible::queryAccessibleInterface(display));
     if (accessible == nullptr)
         return;
-    QAccessibleInterface *notice = nullptr;
-    switch (announcement) {
-    case Keypad::Announcement::nothing:
-        return;
-    case Keypad::Announcement::display:
-        notice = accessible->notice(accessible->result_anchor, accessible->text(QAccessible::Name));
-        break;
-    case Keypad::Announcement::display_full:
-        notice = accessible->notice(accessible->full_display_anchor, display_full);
-        break;
-    }
-    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+    QAccessibleEvent shown(accessible->notice(phrase), QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }
 
-QAccessibleInterface *AccessibleDisplay::notice(QObject &anchor, const QString &phrase)
+QAccessibleInterface *AccessibleDisplay::notice(const QString &phrase)
 {
-    QAccessibleInterface *board = kept_for(&board_anchor, [this] { return new NoticeBoard(&board_anchor, this); });
-    auto *notice = static_cast<Notice *>(kept_for(&anchor, [&] { return new Notice(&anchor, board); }));
+    QAccessibleInterface *board =
+            kept_for(&board_anchor, [this] { return new NoticeBoard(&board_anchor, this); });
+    auto *notice = static_cast<Notice *>(
+            kept_for(&notice_anchor, [&] { return new Notice(&notice_anchor, board); }));
     notice->set_phrase(phrase);
     return notice;
 }

@@ -44,6 +44,10 @@ public:
     // Has screen readers speak what the press calls for.
     static void announce(QLabel *display, Keypad::Announcement announcement);
 
+    // Has screen readers speak a phrase about the display, which stays as it is: why a
+    // key or a paste changed nothing.
+    static void tell(QLabel *display, const QString &phrase);
+
 private:
     const QLabel *display() const;
     QLabel *display();
@@ -51,12 +55,11 @@ private:
     // vertically centred.
     QPoint text_origin() const;
 
-    // A notification that says the phrase when shown, one for each anchor, no part of
-    // the window's tree: see NoticeBoard in the source.
-    QAccessibleInterface *notice(QObject &anchor, const QString &phrase);
+    // The notification that says a phrase when shown, no part of the window's tree:
+    // see NoticeBoard in the source.
+    QAccessibleInterface *notice(const QString &phrase);
     QObject board_anchor;
-    QObject result_anchor;
-    QObject full_display_anchor;
+    QObject notice_anchor;
 };
 
 #endif

@@ -4,6 +4,8 @@
 #include "accessible_display.h"
 #include "display_style.h"
 #include "key_style.h"
+#include "message.h"
+#include "typing.h"
 #include "ui_design_calculator.h"
 
 #include <QApplication>
@@ -14,8 +16,20 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolTip>
+
+#include <chrono>
+#include <variant>
+
+namespace {
+
+// How long a typed key looks pressed: long enough to be seen. Its action does not wait.
+constexpr std::chrono::milliseconds typed_key_looks_pressed{ 120 };
+
+} // namespace
 
 MainWindow::MainWindow() : ui(std::make_unique<Ui_MainWindow>())
 {
@@ -32,6 +46,14 @@ MainWindow::MainWindow() : ui(std::make_unique<Ui_MainWindow>())
     for (QPushButton *key : keys) {
         connect(key, &QPushButton::clicked, this, &MainWindow::pushed_button);
         key_style->dress(key);
+        // Whatever has the focus, the keyboard types.
+        key->installEventFilter(this);
+        keys_by_caption.insert(key->text(), key);
+        auto *release = new QTimer(key);
+        release->setSingleShot(true);
+        release->setInterval(typed_key_looks_pressed);
+        connect(release, &QTimer::timeout, key, [key] { key->setDown(false); });
+        pressed_look.insert(key, release);
     }
     key_style->dress(ui->screen);
     offer_copy();
@@ -48,12 +70,146 @@ void MainWindow::pushed_button()
     const auto *key = qobject_cast<const QPushButton *>(sender());
     if (key == nullptr)
         return;
-    show_on_display(keypad.press(key->text()));
+    press(key->text());
+}
+
+// A click and a typed key alike.
+void MainWindow::press(const QString &caption)
+{
+    show_on_display(keypad.press(caption));
+}
+
+// Anywhere in the window: Ctrl+C (and Ctrl+Insert) copies the display, Ctrl+V (and
+// Shift+Insert) types the clipboard, the arrow keys move between neighbouring keys,
+// and a typed character or key presses its key. Tab, Shift+Tab and Space keep their
+// meaning.
+bool MainWindow::handle_key_press(QObject *watched, const QKeyEvent &key)
+{
+    if (key.matches(QKeySequence::Copy)) {
+        copy_display();
+        return true;
+    }
+    if (key.matches(QKeySequence::Paste)) {
+        paste(QClipboard::Clipboard);
+        return true;
+    }
+    // From the keyboard, the display opens its menu as it does for the mouse.
+    if (watched == ui->screen
+        && (key.key() == Qt::Key_Menu
+            || (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier))) {
+        const QPoint centre = ui->screen->rect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, centre, ui->screen->mapToGlobal(centre));
+        QCoreApplication::sendEvent(ui->screen, &request);
+        // Opened from the keyboard, the menu stands on its first item, as a screen
+        // reader then says at once; the mouse's menu waits for the pointer.
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+            menu->setActiveAction(menu->actions().constFirst());
+        return true;
+    }
+    // On the display, the arrow keys move through its text.
+    if (watched != ui->screen && move_focus_on_the_grid(key))
+        return true;
+    return type(key);
+}
+
+bool MainWindow::type(const QKeyEvent &key)
+{
+    if (!typing::modifiers_type(key.modifiers()))
+        return false;
+    std::optional<QStringView> caption = typing::caption_for_key(Qt::Key(key.key()));
+    if (!caption)
+        caption = typing::caption_for_text(key.text());
+    if (!caption)
+        return false;
+    const QString pressed = caption->toString();
+    // The keyboard is in use: the focus shows, for Space to press.
+    if (!testAttribute(Qt::WA_KeyboardFocusChange)) {
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        if (QWidget *focused = focusWidget())
+            focused->update();
+    }
+    if (QPushButton *typed = keys_by_caption.value(pressed))
+        show_pressed(typed);
+    press(pressed);
+    return true;
+}
+
+// The key looks pressed for a moment; a key that the mouse holds down stays as it is.
+void MainWindow::show_pressed(QPushButton *key)
+{
+    QTimer *release = pressed_look.value(key);
+    if (key->isDown() && !release->isActive())
+        return;
+    key->setDown(true);
+    release->start();
+}
+
+// The arrow keys move the focus to the next key in their direction on the grid, over
+// its empty cells; at the grid's edge the focus stays.
+bool MainWindow::move_focus_on_the_grid(const QKeyEvent &key)
+{
+    int row_step = 0;
+    int column_step = 0;
+    switch (key.key()) {
+    case Qt::Key_Up:
+        row_step = -1;
+        break;
+    case Qt::Key_Down:
+        row_step = 1;
+        break;
+    case Qt::Key_Left:
+        column_step = -1;
+        break;
+    case Qt::Key_Right:
+        column_step = 1;
+        break;
+    default:
+        return false;
+    }
+    if (key.modifiers() & ~Qt::KeypadModifier)
+        return false;
+    QGridLayout *grid = ui->gridLayout;
+    const int index = grid->indexOf(focusWidget());
+    if (index < 0)
+        return false;
+    int row = 0;
+    int column = 0;
+    int row_span = 0;
+    int column_span = 0;
+    grid->getItemPosition(index, &row, &column, &row_span, &column_span);
+    for (row += row_step, column += column_step;
+         row >= 0 && row < grid->rowCount() && column >= 0 && column < grid->columnCount();
+         row += row_step, column += column_step) {
+        const QLayoutItem *cell = grid->itemAtPosition(row, column);
+        if (cell != nullptr && cell->widget() != nullptr) {
+            setAttribute(Qt::WA_KeyboardFocusChange);
+            cell->widget()->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+    }
+    return true;
+}
+
+// Typed key by key, all of it or none: what would not fit the display, or holds a
+// character that no key types, changes nothing, and the display says why.
+void MainWindow::paste(QClipboard::Mode mode)
+{
+    const std::variant<Keypad::Display, Keypad::PasteRefused> pasted =
+            keypad.paste(QGuiApplication::clipboard()->text(mode));
+    if (const auto *shown = std::get_if<Keypad::Display>(&pasted)) {
+        show_on_display(*shown);
+        return;
+    }
+    const auto &refused = std::get<Keypad::PasteRefused>(pasted);
+    const QString reason = text_of(refused.refusal, refused.character);
+    ui->screen->show_note(reason);
+    AccessibleDisplay::tell(ui->screen, reason);
 }
 
 // The display's context menu copies the text selected with the mouse, or the whole
 // display when nothing is selected; on a blank display there is nothing to copy,
-// and copying would only empty the clipboard. This Qt offers no menu of its own for
+// and copying would only empty the clipboard. It also types the clipboard's text,
+// when there is one. This Qt offers no menu of its own for
 // a label of plain text. The menu belongs to the window rather than to the display,
 // whose style sheet would paint its text white on white. A double click selects the
 // whole display: what it shows is one number, which Qt's words would cut at its
@@ -75,6 +231,9 @@ void MainWindow::offer_copy()
                     QGuiApplication::clipboard()->setText(full->text());
             });
         }
+        QAction *paste_text = menu->addAction(paste_item_text(), this,
+                                              [this] { paste(QClipboard::Clipboard); });
+        paste_text->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
         menu->popup(ui->screen->mapToGlobal(position));
     });
 }
@@ -86,27 +245,16 @@ void MainWindow::copy_display()
                                                                       : display->text());
 }
 
-// From the keyboard, the display copies and opens its menu as it does for the mouse.
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->screen && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<const QKeyEvent *>(event);
-        if (key->matches(QKeySequence::Copy)) {
-            copy_display();
-            return true;
-        }
-        if (key->key() == Qt::Key_Menu
-            || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
-            const QPoint centre = ui->screen->rect().center();
-            QContextMenuEvent request(QContextMenuEvent::Keyboard, centre,
-                                      ui->screen->mapToGlobal(centre));
-            QCoreApplication::sendEvent(ui->screen, &request);
-            // Opened from the keyboard, the menu stands on its first item, as a screen
-            // reader then says at once; the mouse's menu waits for the pointer.
-            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
-                menu->setActiveAction(menu->actions().constFirst());
-            return true;
-        }
+    if (event->type() == QEvent::KeyPress
+        && handle_key_press(watched, *static_cast<const QKeyEvent *>(event)))
+        return true;
+    // The middle click pastes X11's selection, as in a text field.
+    if (watched == ui->screen && event->type() == QEvent::MouseButtonPress
+        && static_cast<const QMouseEvent *>(event)->button() == Qt::MiddleButton) {
+        paste(QClipboard::Selection);
+        return true;
     }
     if (watched == ui->screen && event->type() == QEvent::MouseButtonDblClick) {
         const QString text = ui->screen->text();
@@ -135,6 +283,11 @@ void MainWindow::show_on_display(const Keypad::Display &display)
 {
     ui->screen->setStyleSheet(style_sheet_of(display.look));
     ui->screen->setText(display.text);
+    // A key that the full display drops shows that it did, beside the display as it was.
+    if (display.announcement == Keypad::Announcement::display_full)
+        ui->screen->show_note(text_of(Refusal::display_full));
+    else
+        ui->screen->hide_note();
     // A screen reader follows the focus, which stays on the pressed key: what the key's
     // name does not tell, the display announces itself.
     AccessibleDisplay::announce(ui->screen, display.announcement);

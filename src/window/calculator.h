@@ -4,15 +4,21 @@
 
 #include "keypad.h"
 
+#include <QClipboard>
+#include <QHash>
 #include <QMainWindow>
 #include <QString>
 
 #include <memory>
 
+class QKeyEvent;
+class QPushButton;
+class QTimer;
 class Ui_MainWindow;
 
 // The calculator's window: the view of its keypad. Every key hands its caption
-// to the keypad, and the display shows what comes back.
+// to the keypad, and the display shows what comes back. Typed keys and pasted
+// texts take the same way as clicks.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -31,12 +37,21 @@ private slots:
     void pushed_button();
 
 private:
+    void press(const QString &caption);
+    [[nodiscard]] bool handle_key_press(QObject *watched, const QKeyEvent &key);
+    [[nodiscard]] bool type(const QKeyEvent &key);
+    [[nodiscard]] bool move_focus_on_the_grid(const QKeyEvent &key);
+    void show_pressed(QPushButton *key);
+    void paste(QClipboard::Mode mode);
     void offer_copy();
     void copy_display();
     void show_on_display(const Keypad::Display &display);
 
     std::unique_ptr<Ui_MainWindow> ui;
     Keypad keypad;
+    QHash<QString, QPushButton *> keys_by_caption;
+    // For each key, the moment a typed key looks pressed.
+    QHash<QPushButton *, QTimer *> pressed_look;
 };
 
 #endif

@@ -21,7 +21,8 @@ class QWidget;
 // Fusion in Fusion's own colours, whose captions are black where the sheet says
 // nothing, and whose keys fit. The display is dressed too, so that its selection
 // has Fusion's blue rather than the desktop's; the desktop's menus keep its style
-// and colours.
+// and colours. After keyboard use, the focused key has a black frame of 3 pixels
+// over its edge, which the sheet leaves no outline for.
 //
 // For a hovered key the sheet hands the style a palette modified afresh for each
 // repaint. The style files its drawing of the key's face in the pixmap cache under a

@@ -87,6 +87,11 @@ private slots:
     void digit_count_is_grouped_by_thousands();
     void memory_running_out_is_an_error_data();
     void memory_running_out_is_an_error();
+    void paste_types_its_keys_data();
+    void paste_types_its_keys();
+    void copied_display_pastes_back_data();
+    void copied_display_pastes_back();
+    void million_digits_are_too_long_to_paste();
 };
 
 void TestKeypad::press_data()
@@ -627,6 +632,9 @@ void TestKeypad::fitted_result_keeps_its_full_value_data()
     for (const char *key : { "1", "+", "⁺/₋", "?" })
         QTest::addRow("kept while %s changes nothing", key)
                 << power + u' ' + QString::fromUtf8(key) << power_digits;
+    // A negative result: % finds no sign that is an operator, and computes nothing.
+    QTest::newRow("kept while % computes nothing")
+            << "0 - 2 × × 6 4 = %" << "-18446744073709551616";
 }
 
 void TestKeypad::fitted_result_keeps_its_full_value()
@@ -739,6 +747,121 @@ void TestKeypad::memory_running_out_is_an_error()
                  qPrintable(when + ", the display shows " + shown.text));
         QVERIFY2(keypad.entry().isEmpty(), qPrintable(when + ", the entry is " + keypad.entry()));
     }
+}
+
+// A pasted text is typed as its keys would be, after what the entry holds, and all of
+// it or nothing: a character that no key types, or a text too long for the display,
+// changes nothing and says why.
+void TestKeypad::paste_types_its_keys_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("display");
+    // Empty when the paste is typed.
+    QTest::addColumn<QString>("refusal");
+
+    const QString too_long = text_of(Refusal::paste_too_long);
+    const auto no_key_for = [](const char16_t *character) {
+        return text_of(Refusal::no_key_for_character, QStringView(character));
+    };
+    QTest::newRow("expression") << "" << "(1.5+2)-3" << "(1.5+2)-3" << "";
+    QTest::newRow("with =") << "" << "5+3=" << "8" << "";
+    QTest::newRow("after the entry") << "1 2" << "+3" << "12+3" << "";
+    QTest::newRow("after a result, as typing") << "5 + 3 =" << "1" << "81" << "";
+    QTest::newRow("after a message") << "1 ÷ 0 =" << "7" << "7" << "";
+    QTest::newRow("keyboard's signs") << "" << "6*7/2−1" << "6×7÷2-1" << "";
+    QTest::newRow("keys' signs") << "" << "6×7÷2" << "6×7÷2" << "";
+    QTest::newRow("decimal comma") << "" << "3,5" << "3.5" << "";
+    QTest::newRow("** is ××") << "" << "2**10=" << "1024" << "";
+    QTest::newRow("^ is ××") << "" << "2^10=" << "1024" << "";
+    QTest::newRow("// is ÷÷") << "" << "7//2=" << "3" << "";
+    QTest::newRow("%") << "" << "50+10%" << "55.0000000000000" << "";
+    QTest::newRow("spaces") << "" << " 1 000 000 " << "1000000" << "";
+    QTest::newRow("no-break spaces") << "" << u"1\u00A0000\u202F000"_qs << "1000000" << "";
+    QTest::newRow("thin spaces") << "" << u"1\u2009000"_qs << "1000" << "";
+    QTest::newRow("line feed at the end") << "" << "42\n" << "42" << "";
+    QTest::newRow("' between digits") << "" << "1'000'000" << "1000000" << "";
+    QTest::newRow("exponent form") << "" << "1.2676506002e+30" << "1.2676506002e+30" << "";
+    QTest::newRow("exponent without a sign") << "" << "2e5×3" << "2e5×3" << "";
+    QTest::newRow("nothing but spaces") << "5" << "  " << "5" << "";
+    QTest::newRow("sixteen characters") << "" << "1234567890123456" << "1234567890123456" << "";
+
+    QTest::newRow("seventeen characters")
+            << "" << "12345678901234567" << "0" << too_long;
+    QTest::newRow("too long after the entry") << "1 2 3" << "45678901234567" << "123" << too_long;
+    QTest::newRow("too long after its =") << "" << "5=1234567890123456" << "0" << too_long;
+    QTest::newRow("exponent past the edge")
+            << "1 2 3 4 5 6 7 8 9 0 1 2 3 4" << "5e+5" << "12345678901234" << too_long;
+    QTest::newRow("letter") << "5" << "+x" << "5" << no_key_for(u"x");
+    QTest::newRow("letter after a long text")
+            << "" << "12345678901234567890a" << "0" << no_key_for(u"a");
+    QTest::newRow("keyboard's shortcut for x²") << "" << "2q" << "0" << no_key_for(u"q");
+    QTest::newRow("capital E") << "" << "1E+5" << "0" << no_key_for(u"E");
+    QTest::newRow("e without digits") << "" << "1e+" << "0" << no_key_for(u"e");
+    QTest::newRow("' not between digits") << "" << "'5'" << "0" << no_key_for(u"'");
+    QTest::newRow("a caption that is no character of an expression") << "" << "⌫" << "0" << no_key_for(u"⌫");
+}
+
+void TestKeypad::paste_types_its_keys()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, pasted);
+    QFETCH(QString, display);
+    QFETCH(QString, refusal);
+
+    Keypad keypad;
+    press_all(keypad, keys);
+    const QString entry_before = keypad.entry();
+    const std::variant<Keypad::Display, Keypad::PasteRefused> outcome = keypad.paste(pasted);
+    if (const auto *refused = std::get_if<Keypad::PasteRefused>(&outcome)) {
+        QCOMPARE(text_of(refused->refusal, refused->character), refusal);
+        QCOMPARE(keypad.entry(), entry_before);
+        QCOMPARE(keypad.press(u"?").text, display);
+        return;
+    }
+    QVERIFY2(refusal.isEmpty(), "the paste was typed");
+    const auto &shown = std::get<Keypad::Display>(outcome);
+    QCOMPARE(shown.text, display);
+    QCOMPARE(shown.announcement,
+             pasted.trimmed().isEmpty() ? Announcement::nothing : Announcement::display);
+}
+
+// What the display shows, copied, pastes back after C as the same display, in every
+// shape a display takes.
+void TestKeypad::copied_display_pastes_back_data()
+{
+    QTest::addColumn<QString>("keys");
+
+    QTest::newRow("integer") << "2 × × 1 0 =";
+    QTest::newRow("real") << "1 ÷ 3 =";
+    QTest::newRow("exponent form") << "2 × × 1 0 0 =";
+    QTest::newRow("negative exponent") << "1 ÷ 2 × × 6 0 =";
+    QTest::newRow("negative") << "0 - 2 × × 6 4 =";
+    QTest::newRow("negative real") << "⁺/₋ 2 ÷ 3 =";
+    QTest::newRow("expression") << "( 1 + 2 ) × 3 ÷ 4 - 5";
+}
+
+void TestKeypad::copied_display_pastes_back()
+{
+    QFETCH(QString, keys);
+
+    Keypad keypad;
+    const QString copied = press_all(keypad, keys).text;
+    static_cast<void>(keypad.press(u"C"));
+    const std::variant<Keypad::Display, Keypad::PasteRefused> outcome = keypad.paste(copied);
+    QVERIFY(std::holds_alternative<Keypad::Display>(outcome));
+    QCOMPARE(std::get<Keypad::Display>(outcome).text, copied);
+    QCOMPARE(keypad.entry(), copied);
+}
+
+void TestKeypad::million_digits_are_too_long_to_paste()
+{
+    Keypad keypad;
+    const QString digits = u'1' + QString(999999, u'0');
+    const auto outcome = keypad.paste(digits);
+    QVERIFY(std::holds_alternative<Keypad::PasteRefused>(outcome));
+    QCOMPARE(std::get<Keypad::PasteRefused>(outcome).refusal, Refusal::paste_too_long);
+    QCOMPARE(keypad.entry(), QString());
 }
 
 QTEST_APPLESS_MAIN(TestKeypad)

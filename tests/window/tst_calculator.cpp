@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator.h"
+#include "contrast.h"
 #include "key_style.h"
 #include "message.h"
 #include "readme_promises.h"
@@ -74,24 +75,6 @@ void press_and_compare()
     QCOMPARE(calculator.window.entry(), readme::is_message(display) ? QString() : display);
 }
 
-// Relative luminance of a colour, as contrast ratios are reckoned.
-double luminance(QRgb colour)
-{
-    const auto linear = [](int channel) {
-        const double value = channel / 255.0;
-        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour))
-            + 0.0722 * linear(qBlue(colour));
-}
-
-double contrast(QRgb one, QRgb other)
-{
-    const double first = luminance(one);
-    const double second = luminance(other);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
-
 // The style shades a key's face from the colour the style sheet gives it:
 // a white face stays near-white, an orange one keeps its hue.
 bool shaded_from(const QColor &face, const QColor &colour)
@@ -123,7 +106,38 @@ private:
     QSet<qint64> &palettes;
 };
 
+// A key event as the keyboard sends it: its key, the text it carries and its modifiers.
+void type_key(QWidget *widget, int key, const QString &text, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::sendKeyEvent(QTest::Press, widget, Qt::Key(key), text, modifiers);
+    QTest::sendKeyEvent(QTest::Release, widget, Qt::Key(key), text, modifiers);
+}
+
+// What a window shows after its keys, for comparing two ways of pressing. What screen
+// readers hear follows from the same press of the keypad, and the desktop checks
+// listen to it.
+struct Outcome
+{
+    QString display;
+    QString style_sheet;
+    QString entry;
+
+    bool operator==(const Outcome &other) const
+    {
+        return display == other.display && style_sheet == other.style_sheet && entry == other.entry;
+    }
+};
+
+char *toString(const Outcome &outcome)
+{
+    return QTest::toString(
+            QString("«%1» [%2] entry «%3»").arg(outcome.display, outcome.style_sheet, outcome.entry));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
+Q_DECLARE_METATYPE(QKeyCombination)
 
 class TestCalculator : public QObject
 {
@@ -149,6 +163,16 @@ private slots:
     void keyboard_reaches_the_display_data();
     void keyboard_reaches_the_display();
     void display_is_a_notification_of_its_text();
+    void typed_key_acts_as_its_click_data();
+    void typed_key_acts_as_its_click();
+    void arrow_keys_follow_the_grid_data();
+    void arrow_keys_follow_the_grid();
+    void copy_and_paste_from_anywhere_data();
+    void copy_and_paste_from_anywhere();
+    void refused_paste_says_why();
+    void paste_item_needs_text_on_the_clipboard();
+    void middle_click_pastes_the_selection();
+    void refused_key_shows_at_the_display();
     void closing_the_window_ends_the_event_loop();
 };
 
@@ -208,7 +232,7 @@ void TestCalculator::captions_stand_out_from_the_faces()
     for (int y = key.height() / 4; y < key.height() * 3 / 4; ++y) {
         const QRgb face = key.pixel(key.width() / 8, y);
         for (int x = key.width() / 8; x < key.width() * 7 / 8; ++x) {
-            const double ratio = contrast(face, key.pixel(x, y));
+            const double ratio = contrast::ratio(face, key.pixel(x, y));
             if (ratio > strongest) {
                 strongest = ratio;
                 boldest = key.pixel(x, y);
@@ -376,7 +400,8 @@ void TestCalculator::display_is_copied_from_its_menu_data()
 
     const QString copy = QString::fromUtf8("Копировать");
     const QString copy_whole = QString::fromUtf8("Копировать всё число");
-    const QStringList fitted{ copy, copy_whole };
+    const QStringList fitted{ copy, copy_whole, paste_item_text() };
+    const QStringList fits{ copy, paste_item_text() };
     QTest::newRow("selection") << "2 × × 6 4 =" << true << fitted << copy << true << "1";
     QTest::newRow("nothing selected")
             << "2 × × 6 4 =" << false << fitted << copy << true << "1.8446744074e+19";
@@ -386,12 +411,12 @@ void TestCalculator::display_is_copied_from_its_menu_data()
                                 << "0.30000000000000004";
     QTest::newRow("a million digits") << "1 0 × × 9 9 9 9 9 9 =" << false << fitted << copy_whole
                                       << true << "1" + QString(999999, u'0');
-    QTest::newRow("result that fits") << "2 × × 1 0 =" << false << QStringList(copy) << copy
+    QTest::newRow("result that fits") << "2 × × 1 0 =" << false << fits << copy
                                       << true << "1024";
-    QTest::newRow("fitted result edited") << "2 × × 6 4 = ⌫" << false << QStringList(copy)
-                                          << copy << true << "1.8446744074e+1";
+    QTest::newRow("fitted result edited") << "2 × × 6 4 = ⌫" << false << fits << copy << true
+                                          << "1.8446744074e+1";
     QTest::newRow("blank display keeps the clipboard")
-            << "5 C" << false << QStringList(copy) << copy << false << "earlier";
+            << "5 C" << false << fits << copy << false << "earlier";
 }
 
 void TestCalculator::display_is_copied_from_its_menu()
@@ -546,6 +571,260 @@ void TestCalculator::display_is_a_notification_of_its_text()
     const QRect edge = QRect(calculator.label()->mapToGlobal(QPoint()), calculator.label()->size());
     QVERIFY(edge.contains(last));
     QCOMPARE(text->offsetAtPoint(last.center()), 15);
+}
+
+// Each typed character or key presses the key the README gives it, whatever has the
+// focus, with the characters of the English and the Russian layouts: the same
+// display and style as a click on that key, at once, and the key
+// looks pressed for a moment. Shortcuts of Ctrl and Alt type nothing.
+void TestCalculator::typed_key_acts_as_its_click_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    // The key that should act, or none.
+    QTest::addColumn<QString>("caption");
+
+    const Qt::KeyboardModifiers none;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        const QString text(QChar::fromLatin1(digit));
+        QTest::addRow("%c", digit) << int(Qt::Key_0 + (digit - '0')) << text << none << text;
+        QTest::addRow("keypad %c", digit)
+                << int(Qt::Key_0 + (digit - '0')) << text
+                << Qt::KeyboardModifiers(Qt::KeypadModifier) << text;
+    }
+    const Qt::KeyboardModifiers keypad(Qt::KeypadModifier);
+    const Qt::KeyboardModifiers shift(Qt::ShiftModifier);
+    QTest::newRow(".") << int(Qt::Key_Period) << "." << none << ".";
+    QTest::newRow(",") << int(Qt::Key_Comma) << "," << none << ".";
+    QTest::newRow("keypad's decimal, English") << int(Qt::Key_Period) << "." << keypad << ".";
+    QTest::newRow("keypad's decimal, Russian") << int(Qt::Key_Comma) << "," << keypad << ".";
+    QTest::newRow("Russian layout's point") << int(Qt::Key_Slash) << "." << none << ".";
+    QTest::newRow("+") << int(Qt::Key_Plus) << "+" << shift << "+";
+    QTest::newRow("keypad +") << int(Qt::Key_Plus) << "+" << keypad << "+";
+    QTest::newRow("-") << int(Qt::Key_Minus) << "-" << none << "-";
+    QTest::newRow("keypad -") << int(Qt::Key_Minus) << "-" << keypad << "-";
+    QTest::newRow("minus sign") << 0x2212 << u"\u2212"_qs << none << "-";
+    QTest::newRow("*") << int(Qt::Key_Asterisk) << "*" << shift << "×";
+    QTest::newRow("keypad *") << int(Qt::Key_Asterisk) << "*" << keypad << "×";
+    QTest::newRow("/") << int(Qt::Key_Slash) << "/" << none << "÷";
+    QTest::newRow("keypad /") << int(Qt::Key_Slash) << "/" << keypad << "÷";
+    QTest::newRow("Russian layout's /") << int(Qt::Key_Bar) << "/" << shift << "÷";
+    QTest::newRow("(") << int(Qt::Key_ParenLeft) << "(" << shift << "(";
+    QTest::newRow(")") << int(Qt::Key_ParenRight) << ")" << shift << ")";
+    QTest::newRow("%") << int(Qt::Key_Percent) << "%" << shift << "%";
+    QTest::newRow("=") << int(Qt::Key_Equal) << "=" << none << "=";
+    QTest::newRow("Return") << int(Qt::Key_Return) << "\r" << none << "=";
+    QTest::newRow("keypad's Enter") << int(Qt::Key_Enter) << "\r" << keypad << "=";
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << "\b" << none << "⌫";
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << "\x1b" << none << "C";
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << "\x7f" << none << "C";
+    QTest::newRow("F9") << int(Qt::Key_F9) << "" << none << "⁺/₋";
+    QTest::newRow("q") << int(Qt::Key_Q) << "q" << none << "x²";
+    QTest::newRow("Q") << int(Qt::Key_Q) << "Q" << shift << "x²";
+    QTest::newRow("й, Q of the Russian layout") << 0x419 << "й" << none << "x²";
+    QTest::newRow("@") << int(Qt::Key_At) << "@" << shift << "²√x";
+    QTest::newRow("\", Shift+2 of the Russian layout") << int(Qt::Key_QuoteDbl) << "\"" << shift << "²√x";
+
+    QTest::newRow("Ctrl+5") << int(Qt::Key_5) << "5" << Qt::KeyboardModifiers(Qt::ControlModifier) << "";
+    QTest::newRow("Alt+5") << int(Qt::Key_5) << "5" << Qt::KeyboardModifiers(Qt::AltModifier) << "";
+    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << "\r" << Qt::KeyboardModifiers(Qt::ControlModifier) << "";
+    QTest::newRow("a letter") << int(Qt::Key_A) << "a" << none << "";
+}
+
+void TestCalculator::typed_key_acts_as_its_click()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, caption);
+
+    // Every key changes this entry in its own way.
+    const QString before = "1 2 + 3";
+    const auto outcome = [](Calculator &calculator) {
+        return Outcome{ calculator.display(), calculator.label()->styleSheet(),
+                        calculator.window.entry() };
+    };
+
+    Calculator clicked;
+    clicked.press(before);
+    if (!caption.isEmpty())
+        clicked.press(caption);
+    const Outcome expected = outcome(clicked);
+
+    for (const bool on_display : { false, true }) {
+        Calculator typed;
+        typed.press(before);
+        QWidget *focused = on_display ? static_cast<QWidget *>(typed.label()) : typed.key("5");
+        focused->setFocus();
+        type_key(focused, key, text, modifiers);
+        QCOMPARE(outcome(typed), expected);
+        if (caption.isEmpty())
+            continue;
+        // Pressed at once, looking pressed for a moment.
+        QPushButton *pressed = typed.key(caption);
+        QVERIFY(pressed->isDown());
+        QTRY_VERIFY(!pressed->isDown());
+    }
+}
+
+// The arrow keys move to the neighbouring key on the grid, over its empty row; at the
+// grid's edge the focus stays. Tab keeps the keys' order of creation.
+void TestCalculator::arrow_keys_follow_the_grid_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("to");
+
+    QTest::newRow("Down from 5") << "5" << int(Qt::Key_Down) << "8";
+    QTest::newRow("Right from 5") << "5" << int(Qt::Key_Right) << "6";
+    QTest::newRow("Left from 5") << "5" << int(Qt::Key_Left) << "4";
+    QTest::newRow("Up from 5") << "5" << int(Qt::Key_Up) << "2";
+    QTest::newRow("Up from 8, over the empty row") << "8" << int(Qt::Key_Up) << "5";
+    QTest::newRow("Down from =, at the edge") << "=" << int(Qt::Key_Down) << "=";
+    QTest::newRow("Left from x², at the edge") << "x²" << int(Qt::Key_Left) << "x²";
+    QTest::newRow("Up from C, at the edge") << "C" << int(Qt::Key_Up) << "C";
+    QTest::newRow("Tab from 5") << "5" << int(Qt::Key_Tab) << "+";
+}
+
+void TestCalculator::arrow_keys_follow_the_grid()
+{
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(QString, to);
+
+    Calculator calculator;
+    calculator.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&calculator.window));
+    calculator.key(from)->setFocus();
+    QTest::keyClick(calculator.key(from), Qt::Key(key));
+    QCOMPARE(QApplication::focusWidget(), calculator.key(to));
+    QCOMPARE(calculator.display(), "0");
+}
+
+// Wherever the focus is, Ctrl+C and Ctrl+Insert copy the display, Ctrl+V and
+// Shift+Insert type the clipboard: what was copied pastes back after C as the same
+// display, in every shape it takes.
+void TestCalculator::copy_and_paste_from_anywhere_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("on_display");
+    QTest::addColumn<QKeyCombination>("copy");
+    QTest::addColumn<QKeyCombination>("paste");
+
+    const QKeyCombination ctrl_c(Qt::ControlModifier, Qt::Key_C);
+    const QKeyCombination ctrl_v(Qt::ControlModifier, Qt::Key_V);
+    const QKeyCombination ctrl_insert(Qt::ControlModifier, Qt::Key_Insert);
+    const QKeyCombination shift_insert(Qt::ShiftModifier, Qt::Key_Insert);
+    QTest::newRow("integer") << "2 × × 1 0 =" << false << ctrl_c << ctrl_v;
+    QTest::newRow("real") << "1 ÷ 3 =" << false << ctrl_insert << shift_insert;
+    QTest::newRow("exponent form") << "2 × × 1 0 0 =" << true << ctrl_c << ctrl_v;
+    QTest::newRow("negative") << "0 - 2 × × 6 4 =" << true << ctrl_insert << shift_insert;
+}
+
+void TestCalculator::copy_and_paste_from_anywhere()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, on_display);
+    QFETCH(QKeyCombination, copy);
+    QFETCH(QKeyCombination, paste);
+
+    Calculator calculator;
+    calculator.press(keys);
+    const QString shown = calculator.display();
+    QWidget *focused = on_display ? static_cast<QWidget *>(calculator.label()) : calculator.key("7");
+    focused->setFocus();
+    QApplication::clipboard()->setText("earlier");
+    QTest::keyClick(focused, copy.key(), copy.keyboardModifiers());
+    QCOMPARE(QApplication::clipboard()->text(), shown);
+
+    QTest::keyClick(focused, Qt::Key_Escape);
+    QCOMPARE(calculator.display(), QString());
+    QTest::keyClick(focused, paste.key(), paste.keyboardModifiers());
+    QCOMPARE(calculator.display(), shown);
+    QCOMPARE(calculator.window.entry(), shown);
+}
+
+// A paste that cannot be typed whole changes nothing; the display says why for a
+// moment.
+void TestCalculator::refused_paste_says_why()
+{
+    Calculator calculator;
+    calculator.press("1 2");
+    DisplayLabel *display = window_driver::display(calculator.window);
+    QApplication::clipboard()->setText("3 + x");
+    QTest::keyClick(calculator.key("5"), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(calculator.display(), "12");
+    QCOMPARE(display->note(), text_of(Refusal::no_key_for_character, u"x"));
+    QTRY_COMPARE(display->note(), QString());
+
+    QApplication::clipboard()->setText(QString(17, u'9'));
+    QTest::keyClick(calculator.key("5"), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(calculator.display(), "12");
+    QCOMPARE(display->note(), text_of(Refusal::paste_too_long));
+    // The next key that is typed takes the note away.
+    QTest::keyClick(calculator.key("5"), Qt::Key_3);
+    QCOMPARE(calculator.display(), "123");
+    QCOMPARE(display->note(), QString());
+}
+
+// «Вставить» types the clipboard's text, and is disabled when it holds none.
+void TestCalculator::paste_item_needs_text_on_the_clipboard()
+{
+    for (const QString &clipboard : { QString(), QString("7×6") }) {
+        Calculator calculator;
+        QApplication::clipboard()->setText(clipboard);
+        const QPoint centre = calculator.label()->rect().center();
+        QContextMenuEvent right_click(QContextMenuEvent::Mouse, centre,
+                                      calculator.label()->mapToGlobal(centre));
+        QApplication::sendEvent(calculator.label(), &right_click);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAction *paste = menu->actions().last();
+        QCOMPARE(paste->text(), paste_item_text());
+        QCOMPARE(paste->isEnabled(), !clipboard.isEmpty());
+        if (paste->isEnabled())
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+        menu->close();
+        QCOMPARE(calculator.display(), clipboard.isEmpty() ? QString("0") : clipboard);
+    }
+}
+
+// On X11, a middle click on the display types the selection, as in a text field.
+void TestCalculator::middle_click_pastes_the_selection()
+{
+    QClipboard *clipboard = QApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        QSKIP("This platform has no selection for a middle click to paste");
+    Calculator calculator;
+    calculator.press("1 +");
+    clipboard->setText("41", QClipboard::Selection);
+    QTRY_COMPARE(clipboard->text(QClipboard::Selection), "41");
+    QTest::mouseClick(calculator.label(), Qt::MiddleButton);
+    QCOMPARE(calculator.display(), "1+41");
+}
+
+// A key that the full display drops leaves its text and style as they were, and shows
+// a short note on it for a moment, which a sighted user sees.
+void TestCalculator::refused_key_shows_at_the_display()
+{
+    Calculator calculator;
+    calculator.press("2 × × 6 4 =");
+    QLabel *label = calculator.label();
+    const QString text = label->text();
+    const QString style_sheet = label->styleSheet();
+    const QImage before = label->grab().toImage();
+
+    QTest::keyClick(calculator.key("5"), Qt::Key_1);
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->styleSheet(), style_sheet);
+    const QImage refused = label->grab().toImage();
+    QVERIFY2(refused != before, "the display looks as before");
+    // The note covers the display's top, not the text in its middle.
+    const int middle = before.height() / 2;
+    for (int x = 0; x < before.width(); ++x)
+        QCOMPARE(refused.pixel(x, middle), before.pixel(x, middle));
+    QTRY_COMPARE(label->grab().toImage(), before);
 }
 
 void TestCalculator::closing_the_window_ends_the_event_loop()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator.h"
+#include "contrast.h"
 #include "window_driver.h"
 #include "ui_design_calculator.h"
 
@@ -131,6 +132,35 @@ void compare_pictures(const QImage &shown, const QImage &expected, const QString
                                 .arg(what, leave_for_inspection(shown, expected))));
 }
 
+// The focus frame's width and its weakest contrast, at the middle of one edge of a
+// widget: the run of pixels from the edge inwards that stand out from both the colour
+// outside the edge and the colour inside the frame, by at least 3 : 1.
+struct Frame
+{
+    int width = 0;
+    double against_outside = 0;
+    double against_inside = 0;
+};
+
+// Along `step` (one pixel inwards) from `edge`, the first pixel of the widget.
+Frame frame_at(const QImage &picture, QPoint edge, QPoint step)
+{
+    constexpr int deepest = 8;
+    const QRgb outside = picture.pixel(edge - 2 * step);
+    const QRgb inside = picture.pixel(edge + (deepest + 2) * step);
+    Frame frame{ 0, 21, 21 };
+    for (QPoint at = edge; frame.width < deepest; at += step) {
+        const double from_outside = contrast::ratio(picture.pixel(at), outside);
+        const double from_inside = contrast::ratio(picture.pixel(at), inside);
+        if (from_outside < 3 || from_inside < 3)
+            break;
+        ++frame.width;
+        frame.against_outside = std::min(frame.against_outside, from_outside);
+        frame.against_inside = std::min(frame.against_inside, from_inside);
+    }
+    return frame;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Then)
@@ -146,6 +176,8 @@ private slots:
     void window_is_drawn_as_its_form_in_fusion();
     void rows_stay_put_when_the_display_changes_its_font();
     void display_menu_follows_the_desktop();
+    void focus_shows_after_keyboard_use_data();
+    void focus_shows_after_keyboard_use();
 };
 
 // A style that is not installed would leave the test comparing Fusion with itself.
@@ -252,11 +284,64 @@ void TestDesignedLook::display_menu_follows_the_desktop()
     QVERIFY(menu);
 
     QMenu on_its_own;
-    on_its_own.addAction(menu->actions().first()->text());
+    for (const QAction *action : menu->actions())
+        on_its_own.addAction(action->text())->setEnabled(action->isEnabled());
     on_its_own.resize(menu->size());
     const QImage calculators = menu->grab().toImage();
     menu->close();
     QCOMPARE(calculators, on_its_own.grab().toImage());
+}
+
+// After keyboard use the focused key, hovered or not, has a frame at least 2 pixels
+// wide that stands out 3 : 1 from the window's green around it and from the key's
+// face, on each of its four edges; so does the focused display, from the green.
+void TestDesignedLook::focus_shows_after_keyboard_use_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("hovered");
+
+    QTest::newRow("key after Tab") << int(Qt::Key_Tab) << false;
+    QTest::newRow("hovered key after Tab") << int(Qt::Key_Tab) << true;
+    QTest::newRow("key after an arrow key") << int(Qt::Key_Down) << false;
+    QTest::newRow("display after Shift+Tab") << int(Qt::Key_Backtab) << false;
+}
+
+void TestDesignedLook::focus_shows_after_keyboard_use()
+{
+    QFETCH(int, key);
+    QFETCH(bool, hovered);
+
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::mouseMove(display(window));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QWidget *focused = QApplication::focusWidget();
+    if (hovered)
+        QTest::mouseMove(focused);
+    const QImage picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect area(focused->mapTo(&window, QPoint()), focused->size());
+
+    const struct
+    {
+        const char *name;
+        QPoint edge;
+        QPoint step;
+    } edges[] = {
+        { "left", { area.left(), area.center().y() }, { 1, 0 } },
+        { "right", { area.right(), area.center().y() }, { -1, 0 } },
+        { "top", { area.center().x(), area.top() }, { 0, 1 } },
+        { "bottom", { area.center().x(), area.bottom() }, { 0, -1 } },
+    };
+    for (const auto &edge : edges) {
+        const Frame frame = frame_at(picture, edge.edge, edge.step);
+        qInfo("%s, %s edge: %d px, %.2f : 1 against the outside, %.2f : 1 against the inside",
+              qPrintable(QApplication::style()->name()), edge.name, frame.width,
+              frame.against_outside, frame.against_inside);
+        QVERIFY2(frame.width >= 2, qPrintable(QString("a frame of %1 px on the %2 edge")
+                                                       .arg(frame.width)
+                                                       .arg(edge.name)));
+    }
 }
 
 QTEST_MAIN(TestDesignedLook)

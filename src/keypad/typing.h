@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#ifndef TYPING_H
+#define TYPING_H
+
+#include <QString>
+#include <QStringView>
+#include <Qt>
+
+#include <functional>
+#include <optional>
+
+// What the keyboard presses: a typed character or a key without one turned into the
+// caption of the key it stands for. Characters are matched as the keyboard layout
+// typed them, so that one map serves the Russian and the English layouts alike.
+namespace typing {
+
+// The caption of the key that the text of a key event presses, if any: digits, the
+// point (. or ,), the operators (+, - or −, * or ×, / or ÷), the parentheses, %, =,
+// q for x² and @ for ²√x (й and " on the same keys of the Russian layout).
+[[nodiscard]] std::optional<QStringView> caption_for_text(QStringView text);
+
+// The caption of the key that a key without a character of its own presses, if any:
+// Enter and Return press =, Backspace ⌫, Escape and Delete C, and F9 ⁺/₋.
+[[nodiscard]] std::optional<QStringView> caption_for_key(Qt::Key key);
+
+// The caption of the key that a character of a written expression stands for, if
+// any: the characters above but the keyboard's own q, й, @ and ".
+[[nodiscard]] std::optional<QStringView> caption_written_as(QChar character);
+
+// One press that a pasted text makes: a key's caption, or the exponent of a number
+// in the form the display shows (the e+30 of 1.2676506002e+30), which no key types
+// and which is therefore typed whole.
+struct PastedPress
+{
+    QStringView text;
+    bool is_caption;
+};
+
+// The first character of a pasted text that no key types, if any. Spaces of every
+// kind (no-break and thin ones included) and a ' between digits, which group them,
+// are skipped; an exponent is typed after the digits of its number.
+[[nodiscard]] std::optional<QChar> first_character_without_key(QStringView text);
+
+// Reads a pasted text that holds no character without a key press by press, as typing
+// it would press the keys, handing each press to `press` until it returns false. ^ is
+// read as ××, and so ** is, and // as ÷÷.
+void read_paste(QStringView text, const std::function<bool(const PastedPress &)> &press);
+
+// Whether a key event with these modifiers types: Ctrl, Alt and Meta make shortcuts.
+[[nodiscard]] bool modifiers_type(Qt::KeyboardModifiers modifiers);
+
+} // namespace typing
+
+#endif
