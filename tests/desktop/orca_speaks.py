@@ -371,8 +371,24 @@ def main(program):
         if not any(EXPONENT_SPOKEN in line for line in braille):
             failures.append("the result never reached the braille line")
 
+        # Typed on the keyboard, with the focus on a key: Orca says the result once.
+        mark = transcript.mark()
+        xdotool("key", "Tab")
+        focus = 0
+        hear(mark, lambda u: names_key(u, TAB_ORDER[focus]), "Tab should come round to the keys")
+        typed = transcript.mark()
+        xdotool("key", "Escape")
+        xdotool("type", "--delay", "0", "5+3=")
+        hear(typed, lambda u: "8" in u, "Orca should say «8» after 5+3= is typed")
+        move_to(TAB_ORDER[focus + 1])
+        said = transcript.utterances[typed:transcript.mark()]
+        print("typed Escape 5+3=: " + " | ".join(said))
+        if sum("8" in utterance for utterance in said) != 1:
+            failures.append(f"after typing 5+3= Orca said «8» not once: {said}")
+
         # The display's menu, opened from the keyboard, is heard at once with its
         # first item, before any arrow key.
+        move_to(DISPLAY)
         menu = transcript.mark()
         lines = len(transcript.lines)
         xdotool("key", "shift+F10")
@@ -388,23 +404,6 @@ def main(program):
         wait(lambda: first_item() is not None, lambda: "Shift+F10 opened no menu that Orca saw")
         hear(menu, lambda u: first_item() in u, f"Orca should say «{first_item()}» at once")
         print("the display's menu from the keyboard: " + " | ".join(transcript.since(menu)))
-        # The menu closes, and the focus is back on the display.
-        xdotool("key", "Escape")
-
-        # Typed on the keyboard, with the focus on a key: Orca says the result once.
-        mark = transcript.mark()
-        xdotool("key", "Tab")
-        focus = 0
-        hear(mark, lambda u: names_key(u, TAB_ORDER[focus]), "Tab should come round to the keys")
-        typed = transcript.mark()
-        xdotool("key", "Escape")
-        xdotool("type", "--delay", "0", "5+3=")
-        hear(typed, lambda u: "8" in u, "Orca should say «8» after 5+3= is typed")
-        move_to(TAB_ORDER[focus + 1])
-        said = transcript.utterances[typed:transcript.mark()]
-        print("typed Escape 5+3=: " + " | ".join(said))
-        if sum("8" in utterance for utterance in said) != 1:
-            failures.append(f"after typing 5+3= Orca said «8» not once: {said}")
         assert not failures, "\n".join(failures)
     print("Orca spoke every result, message and entry after C, ⌫ and ⁺/₋ once, briefly, with "
           "no role's word, no typed key, and a dropped key as a full display; Tab and where am "
