@@ -208,7 +208,7 @@ struct KeyAction
 };
 
 constexpr KeyAction key_actions[] = {
-        { u"C", clear, Announcement::nothing, KeyKind::edit },
+        { u"C", clear, Announcement::display, KeyKind::edit },
         { u"⌫", erase_last, Announcement::display, KeyKind::edit },
         { u"⁺/₋", toggle_sign, Announcement::display, KeyKind::edit },
         { u"x²", square, Announcement::display, KeyKind::result },

@@ -33,10 +33,11 @@ public:
 
     // What a screen reader should hear after a press, besides the key's name.
     enum class Announcement {
-        // The key's name tells it all: a typed character, C, or no key at all.
+        // The key's name tells it all: a typed character, or no key at all.
         nothing,
         // What the display now shows: a result or a message, news that nobody typed,
-        // or the entry after ⌫ or ⁺/₋, whose effect their names do not tell.
+        // or the entry after C, ⌫ or ⁺/₋, whose effect their names do not tell (the
+        // display that C empties is heard as blank).
         display,
         // The display was full, and the key changed nothing.
         display_full,

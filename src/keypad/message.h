@@ -85,4 +85,84 @@ enum class Phrase {
             .arg(QLocale(QLocale::Russian, QLocale::Russia).toString(qulonglong(count)));
 }
 
+// The words in which a screen reader says what the display shows, where the voice
+// would misread the characters or pass over them.
+enum class SpokenWord {
+    blank,
+    plus,
+    minus,
+    times,
+    divided_by,
+    // ×× and ÷÷, the power and the floor quotient, each said as one operator.
+    to_the_power,
+    floor_divided_by,
+    opening_bracket,
+    closing_bracket,
+    // A point with no digits after it.
+    point,
+    // Between a mantissa and its exponent: 1.5e+16 is 1.5 times ten to the 16th.
+    times_ten_to_the_power,
+    infinity,
+    not_a_number,
+};
+
+[[nodiscard]] inline QString text_of(SpokenWord word)
+{
+    switch (word) {
+    case SpokenWord::blank:
+        return QStringLiteral("пусто");
+    case SpokenWord::plus:
+        return QStringLiteral("плюс");
+    case SpokenWord::minus:
+        return QStringLiteral("минус");
+    case SpokenWord::times:
+        return QStringLiteral("умножить на");
+    case SpokenWord::divided_by:
+        return QStringLiteral("разделить на");
+    case SpokenWord::to_the_power:
+        return QStringLiteral("в степени");
+    case SpokenWord::floor_divided_by:
+        return QStringLiteral("нацело разделить на");
+    case SpokenWord::opening_bracket:
+        return QStringLiteral("открыть скобку");
+    case SpokenWord::closing_bracket:
+        return QStringLiteral("закрыть скобку");
+    case SpokenWord::point:
+        return QStringLiteral("точка");
+    case SpokenWord::times_ten_to_the_power:
+        return QStringLiteral("на 10 в степени");
+    case SpokenWord::infinity:
+        return QStringLiteral("бесконечность");
+    case SpokenWord::not_a_number:
+        return QStringLiteral("не число");
+    }
+    Q_UNREACHABLE();
+}
+
+// The voice reads up to twelve digits as one number, with the words for its size, and
+// a longer run as loose groups; the digits above the twelfth are said in these units.
+enum class LargeUnit {
+    trillion,
+    quadrillion,
+};
+
+// The unit's word in the form that a count of it takes in Russian: 1 триллион,
+// 2 триллиона, 5 триллионов, 21 триллион.
+[[nodiscard]] inline QString text_of(LargeUnit unit, qulonglong count)
+{
+    const qulonglong last = count % 10;
+    const qulonglong last_two = count % 100;
+    const bool one = last == 1 && last_two != 11;
+    const bool few = last >= 2 && last <= 4 && (last_two < 12 || last_two > 14);
+    switch (unit) {
+    case LargeUnit::trillion:
+        return one ? QStringLiteral("триллион")
+                   : few ? QStringLiteral("триллиона") : QStringLiteral("триллионов");
+    case LargeUnit::quadrillion:
+        return one ? QStringLiteral("квадриллион")
+                   : few ? QStringLiteral("квадриллиона") : QStringLiteral("квадриллионов");
+    }
+    Q_UNREACHABLE();
+}
+
 #endif

@@ -20,18 +20,42 @@ QAccessibleInterface *interface_for(const QString &, QObject *object)
     return new AccessibleDisplay(display);
 }
 
-// A phrase that screen readers speak when it is shown, about the display that is
-// its parent. The display does not count it among its children: it has no place
-// on screen, where a review of the window would come upon it.
-class Notice : public QAccessibleObject
+// Where the display's notices hang: a status bar of the display's own, no part of the
+// window's tree. Orca speaks a notification inside a status bar without its role's
+// word («уведомление»), which would take longer to say than most results.
+class NoticeBoard : public QAccessibleObject
 {
 public:
-    Notice(QObject *anchor, QAccessibleInterface *about, QString words)
-        : QAccessibleObject(anchor), display(about), phrase(std::move(words))
+    NoticeBoard(QObject *anchor, QAccessibleInterface *about)
+        : QAccessibleObject(anchor), display(about)
     {
     }
 
     QAccessibleInterface *parent() const override { return display; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text) const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::StatusBar; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    QAccessibleInterface *display;
+};
+
+// A phrase that screen readers speak when it is shown, about the display. The display
+// does not count it among its children: it has no place on screen, where a review of
+// the window would come upon it.
+class Notice : public QAccessibleObject
+{
+public:
+    Notice(QObject *anchor, QAccessibleInterface *on) : QAccessibleObject(anchor), board(on)
+    {
+    }
+
+    void set_phrase(QString said) { phrase = std::move(said); }
+
+    QAccessibleInterface *parent() const override { return board; }
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
@@ -47,12 +71,22 @@ public:
         return state;
     }
 
-    void set_phrase(const QString &said) { phrase = said; }
-
 private:
-    QAccessibleInterface *display;
+    QAccessibleInterface *board;
     QString phrase;
 };
+
+// The interface that Qt keeps for the anchor, made the first time it is asked for.
+template<typename Made>
+QAccessibleInterface *kept_for(QObject *anchor, Made make)
+{
+    if (QAccessibleInterface *kept = QAccessible::queryAccessibleInterface(anchor))
+        return kept;
+    QAccessibleInterface *made = make();
+    // Qt keeps it, and lets it go with its anchor.
+    QAccessible::registerAccessibleInterface(made);
+    return made;
+}
 
 } // namespace
 
@@ -184,14 +218,16 @@ void AccessibleDisplay::install()
 
 void AccessibleDisplay::announce(QLabel *display, Keypad::Announcement announcement)
 {
+    // Without a screen reader, there is nobody to tell.
+    if (!QAccessible::isActive())
+        return;
     switch (announcement) {
     case Keypad::Announcement::nothing:
         return;
-    case Keypad::Announcement::display: {
-        QAccessibleEvent shown(display, QAccessible::ObjectShow);
-        QAccessible::updateAccessibility(&shown);
+    case Keypad::Announcement::display:
+        if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(display))
+            tell(display, accessible->text(QAccessible::Name));
         return;
-    }
     case Keypad::Announcement::display_full:
         tell(display, text_of(Refusal::display_full));
         return;
@@ -214,14 +250,12 @@ void AccessibleDisplay::tell(QLabel *display, const QString &phrase)
 
 QAccessibleInterface *AccessibleDisplay::notice(const QString &phrase)
 {
-    if (auto *known = dynamic_cast<Notice *>(QAccessible::queryAccessibleInterface(&notice_anchor))) {
-        known->set_phrase(phrase);
-        return known;
-    }
-    auto *created = new Notice(&notice_anchor, this, phrase);
-    // Qt keeps it, and lets it go with its anchor.
-    QAccessible::registerAccessibleInterface(created);
-    return created;
+    QAccessibleInterface *board =
+            kept_for(&board_anchor, [this] { return new NoticeBoard(&board_anchor, this); });
+    auto *notice = static_cast<Notice *>(
+            kept_for(&notice_anchor, [&] { return new Notice(&notice_anchor, board); }));
+    notice->set_phrase(phrase);
+    return notice;
 }
 
 const QLabel *AccessibleDisplay::display() const

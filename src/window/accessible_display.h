@@ -11,9 +11,9 @@ class QLabel;
 
 // The display as screen readers see it: a notification whose name is what it shows,
 // as it should be said, and whose text, for braille and review, is what it shows.
-// Screen readers speak a notification each time it is shown, whereas they pass over
-// a change of a label that does not have the focus; and the focus stays on the key
-// that was pressed.
+// Screen readers pass over a change of a label that does not have the focus, and the
+// focus stays on the key that was pressed: what a press calls for is told by a
+// notification shown apart from the display, which screen readers speak each time.
 class AccessibleDisplay : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
@@ -55,9 +55,10 @@ private:
     // vertically centred.
     QPoint text_origin() const;
 
-    // A phrase about the display: a notification of its own, no part of the window's
-    // tree, which stands for the anchor.
+    // The notification that says a phrase when shown, no part of the window's tree:
+    // see NoticeBoard in the source.
     QAccessibleInterface *notice(const QString &phrase);
+    QObject board_anchor;
     QObject notice_anchor;
 };
 

@@ -8,6 +8,7 @@
 #include "typing.h"
 #include "ui_design_calculator.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -99,6 +100,10 @@ bool MainWindow::handle_key_press(QObject *watched, const QKeyEvent &key)
         const QPoint centre = ui->screen->rect().center();
         QContextMenuEvent request(QContextMenuEvent::Keyboard, centre, ui->screen->mapToGlobal(centre));
         QCoreApplication::sendEvent(ui->screen, &request);
+        // Opened from the keyboard, the menu stands on its first item, as a screen
+        // reader then says at once; the mouse's menu waits for the pointer.
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+            menu->setActiveAction(menu->actions().constFirst());
         return true;
     }
     // On the display, the arrow keys move through its text.

@@ -3,9 +3,11 @@
 """Uses the calculator as a blind user does, with the Orca screen reader: moves
 from key to key with Tab and Shift+Tab, listening for each key's name, presses
 keys with Space and some with the mouse, and listens for every result and
-message, for the entry after ⌫ and ⁺/₋, and for a key that the full display
-drops. Then it moves on to the display, asks Orca where it is, and looks for
-the display on Orca's braille line. What Orca says is read from its debug log,
+message, for the entry after C, ⌫ and ⁺/₋ (a blank one and an expression among
+them), and for a key that the full display drops, each without the role's word
+«уведомление». Then it moves on to the display, asks Orca where it is, looks
+for the display on Orca's braille line, and opens the display's menu from the
+keyboard. What Orca says is read from its debug log,
 whose SPEECH OUTPUT lines are the words it sends to speech-dispatcher (espeak-ng
 speaks them into ALSA's null device), and whose BRAILLE LINE lines are what a
 braille display would show.
@@ -23,28 +25,38 @@ import socket
 import subprocess
 import sys
 import tempfile
+import time
 import tty
 from pathlib import Path
 
 from gi.repository import GLib
 
 from designed_form import KEY_NAMES, TITLE
-from private_desktop import end_on_termination, start, start_accessibility_bus, \
-    start_display, wait_until
+from private_desktop import end_on_termination, spoken_words, start, \
+    start_accessibility_bus, start_display, wait_until
 
-# Orca starts slowly on a busy machine; each thing the check waits for may take this long.
+# Orca starts slowly on a busy machine; each thing the check waits for may take this long,
 TIMEOUT = 90  # seconds
+# and the whole check this long, less than the test command allows it, so that a check
+# that runs out says what it was waiting for.
+RUN_LIMIT = 480  # seconds
+# Orca may miss the window's first focus while it is busy starting up: after this long
+# without a word of it, the focus moves on, and Orca is listened to again.
+FOCUS_PATIENCE = 10  # seconds
 
-# Orca names the display by its role.
+# Orca names the display by its role; it should not, when it speaks a result.
 DISPLAY = "уведомление"
 # The keys' spoken names in their Tab order, then the display.
 TAB_ORDER = KEY_NAMES + [DISPLAY]
 
-EXPONENT_SPOKEN = "1.8 4 4 6 7 4 4 0 7 4 на 10 в степени 19"
+# The words the display is said in, as the calculator writes them.
+WORDS = spoken_words()
+BLANK, MINUS = WORDS["blank"], WORDS["minus"]
+EXPONENT_SPOKEN = f"1.8 4 4 6 7 4 4 0 7 4 {WORDS['times_ten_to_the_power']} 19"
 
 # Presses in order: by Space on the focused key or by a mouse click, with the
 # display's text afterwards and what Orca should say of it once, if anything:
-# results and messages are news, and so are the entry after ⌫ and ⁺/₋, whose
+# results and messages are news, and so are the entry after C, ⌫ and ⁺/₋, whose
 # effect their names do not tell; typed keys are heard by their names. A number
 # is said in its fewest words, and never as it shows when that differs.
 PRESSES = [
@@ -52,7 +64,7 @@ PRESSES = [
     ("space", "Плюс", "5+", None),
     ("space", "Три", "5+3", None),
     ("space", "Равно", "8", "8"),
-    ("space", "Очистить", "", None),
+    ("space", "Очистить", "", BLANK),
     ("space", "Один", "1", None),
     ("space", "Разделить", "1÷", None),
     ("space", "Ноль", "1÷0", None),
@@ -64,15 +76,22 @@ PRESSES = [
     ("click", "Равно", "5", "5"),
     ("space", "Ноль", "50", None),
     ("space", "Стереть", "5", "5"),
-    ("space", "Сменить знак", "-5", "минус 5"),
-    ("click", "Очистить", "", None),
+    ("space", "Сменить знак", "-5", f"{MINUS} 5"),
+    ("space", "Минус", "-5-", None),
+    ("space", "Один", "-5-1", None),
+    ("space", "Умножить", "-5-1×", None),
+    ("space", "Три", "-5-1×3", None),
+    ("space", "Стереть", "-5-1×", f"{MINUS} 5 {MINUS} 1 {WORDS['times']}"),
+    ("click", "Очистить", "", BLANK),
+    ("click", "Пять", "5", None),
+    ("click", "Стереть", "", BLANK),
     ("click", "Пять", "5", None),
     ("click", "Ноль", "50", None),
     ("click", "Плюс", "50+", None),
     ("click", "Один", "50+1", None),
     ("click", "Ноль", "50+10", None),
     ("click", "Процент", "55.0000000000000", "55"),
-    ("click", "Очистить", "", None),
+    ("click", "Очистить", "", BLANK),
     ("click", "Два", "2", None),
     ("click", "Умножить", "2×", None),
     ("click", "Умножить", "2××", None),
@@ -202,14 +221,26 @@ def main(program):
         start_speech_dispatcher(stack, home)
 
         transcript = Transcript(stack)
+        started = time.monotonic()
+
+        def wait(condition, what, most=TIMEOUT):
+            """Waits for condition() as long as the step and the whole check allow."""
+            left = RUN_LIMIT - (time.monotonic() - started)
+            if left > most:
+                wait_until(condition, what, most)
+            else:
+                wait_until(condition, lambda: f"the check ran out of its {RUN_LIMIT} s: {what()}",
+                           max(left, 0))
+
+        def hear(mark, condition, what, most=TIMEOUT):
+            wait(lambda: any(condition(u) for u in transcript.since(mark)),
+                 lambda: f"{what}; Orca said {transcript.since(mark)}", most)
+
         start(stack, ["orca", "--debug-file", transcript.path], TIMEOUT,
               env=dict(os.environ, PATH=f"{session_pgrep(home)}:{os.environ['PATH']}"))
-        wait_until(lambda: transcript.logged("ORCA: Starting ATSPI registry."),
-                   lambda: "Orca did not start", TIMEOUT)
-
-        def hear(mark, condition, what):
-            wait_until(lambda: any(condition(u) for u in transcript.since(mark)),
-                       lambda: f"{what}; Orca said {transcript.since(mark)}", TIMEOUT)
+        # Orca listens to the programs' events once it starts its registry.
+        wait(lambda: transcript.logged("ORCA: Starting ATSPI registry."),
+             lambda: "Orca did not start")
 
         # The program turns its accessibility on because Orca runs, as on a blind
         # user's desktop. Its messages, many of them Qt's about Orca's slow answers
@@ -219,8 +250,42 @@ def main(program):
             start(stack, [program], TIMEOUT, env=dict(os.environ, QT_QPA_PLATFORM="xcb"),
                   stdout=output, stderr=output)
         stack.callback(show_on_failure, messages)
-        focus = 0
-        hear(0, lambda u: names_key(u, TAB_ORDER[focus]), f"Orca should name «{TAB_ORDER[focus]}»")
+
+        # Where the focus is, as the program tells it over AT-SPI, by the name Orca gives it.
+        def window():
+            desktop = pyatspi.Registry.getDesktop(0)
+            return next((frame for application in desktop if application is not None
+                         for frame in application if frame is not None and frame.name == TITLE),
+                        None)
+
+        wait(lambda: window() is not None, lambda: f"no window «{TITLE}» on the accessibility bus")
+        stops = {}
+        for widget in pyatspi.findAllDescendants(
+                window(), lambda a: a.getState().contains(pyatspi.STATE_FOCUSABLE)):
+            stops[widget.name if widget.getRole() == pyatspi.ROLE_PUSH_BUTTON else DISPLAY] = widget
+        assert sorted(stops) == sorted(TAB_ORDER), f"the Tab chain holds {sorted(stops)}"
+
+        def focused():
+            return next((name for name, widget in stops.items()
+                         if widget.getState().contains(pyatspi.STATE_FOCUSED)), None)
+
+        # Orca names the key that the window opens on, unless it missed the focus,
+        # busy starting up on a loaded machine: then the focus moves on until Orca
+        # names the key it reaches. Only then does what Orca says follow the keys.
+        mark = 0
+        while True:
+            wait(lambda: focused() is not None, lambda: "no key of the window has the focus")
+            focus = TAB_ORDER.index(focused())
+            with contextlib.suppress(AssertionError):
+                hear(mark, lambda u: names_key(u, TAB_ORDER[focus]),
+                     f"Orca should name «{TAB_ORDER[focus]}»", FOCUS_PATIENCE)
+                break
+            if time.monotonic() - started > RUN_LIMIT:
+                raise AssertionError(f"the check ran out of its {RUN_LIMIT} s: Orca named no key "
+                                     f"the focus reached; it said {transcript.since(0)}")
+            mark = transcript.mark()
+            xdotool("key", "Tab")
+            wait(lambda: focused() != TAB_ORDER[focus], lambda: "Tab did not move the focus")
 
         def move_to(name):
             nonlocal focus
@@ -282,6 +347,8 @@ def main(program):
                     failures.append(f"after {way} on «{name}» Orca said «{spoken}» {times} times")
             if display and display != spoken and any(display in u for u in said):
                 failures.append(f"after {way} on «{name}» Orca said «{display}»")
+            if spoken and any(u.startswith(DISPLAY) for u in said):
+                failures.append(f"after {way} on «{name}» Orca said the role «{DISPLAY}»")
 
         # Tab reaches the display after the last key, and Orca reads it then and
         # when asked where it is (the keypad's Enter), and shows it in braille.
@@ -315,10 +382,30 @@ def main(program):
         print("typed Escape 5+3=: " + " | ".join(said))
         if sum("8" in utterance for utterance in said) != 1:
             failures.append(f"after typing 5+3= Orca said «8» not once: {said}")
+
+        # The display's menu, opened from the keyboard, is heard at once with its
+        # first item, before any arrow key.
+        move_to(DISPLAY)
+        menu = transcript.mark()
+        lines = len(transcript.lines)
+        xdotool("key", "shift+F10")
+        # A popup is no child of the program on AT-SPI: its items are known by
+        # their events, which Orca's log names.
+        item = re.compile(r"\[menu item \| ([^]]+)\]")
+
+        def first_item():
+            transcript.read()
+            return next((match.group(1) for line in transcript.lines[lines:]
+                         if (match := item.search(line))), None)
+
+        wait(lambda: first_item() is not None, lambda: "Shift+F10 opened no menu that Orca saw")
+        hear(menu, lambda u: first_item() in u, f"Orca should say «{first_item()}» at once")
+        print("the display's menu from the keyboard: " + " | ".join(transcript.since(menu)))
         assert not failures, "\n".join(failures)
-    print("Orca spoke every result, message and entry after ⌫ and ⁺/₋ once, briefly, no typed "
-          "key, and a dropped key as a full display; Tab and where am I read the display, "
-          "and braille showed it; 5+3= typed on the keyboard was answered with 8, once.")
+    print("Orca spoke every result, message and entry after C, ⌫ and ⁺/₋ once, briefly, with "
+          "no role's word, no typed key, and a dropped key as a full display; Tab and where am "
+          "I read the display, braille showed it, and its menu was heard as it opened; 5+3= "
+          "typed on the keyboard was answered with 8, once.")
 
 
 if __name__ == "__main__":

@@ -3,11 +3,11 @@
 """Uses the calculator the way a screen reader does, over AT-SPI: finds the keys
 by their spoken names, presses them through their actions and listens to the
 display after each key. The display's name is what it shows as it should be
-said, its text is what it shows, and it shows itself anew, which a screen
-reader speaks, after each result and message and after ⌫ and ⁺/₋ only. A key
-that the full display drops shows a notification of its own. A braille display
-or a review command finds each character where it is drawn, the caret and the
-selection.
+said, and its text is what it shows. After each result and message and after
+C, ⌫ and ⁺/₋ only, a notification in a status bar, which a screen reader
+speaks without its role's word, shows the display's name; a key that the full
+display drops shows a notification of its own. A braille display or a review
+command finds each character where it is drawn, the caret and the selection.
 
     dbus-run-session -- tests/desktop/screen_reader.py build/src/calculator
 
@@ -21,29 +21,37 @@ import sys
 import tempfile
 
 from designed_form import KEY_NAMES, TITLE
-from private_desktop import end_on_termination, start, start_accessibility_bus, \
-    start_display, wait_until
+from private_desktop import end_on_termination, spoken_words, start, \
+    start_accessibility_bus, start_display, wait_until
 
 TIMEOUT = 10  # seconds, for each thing the check waits for
+
+# The words the display is said in, as the calculator writes them.
+WORDS = spoken_words()
+PLUS, MINUS, POINT = WORDS["plus"], WORDS["minus"], WORDS["point"]
+EXPONENT_SPOKEN = f"1.8 4 4 6 7 4 4 0 7 4 {WORDS['times_ten_to_the_power']} 19"
 
 # Rows of keys, by spoken name, each with what the display shows after it, how
 # it is said, and whether the display shows itself anew. «Очистить» ends every row.
 SEQUENCES = [
-    [("Пять", "5", "5", False), ("Плюс", "5+", "5+", False), ("Три", "5+3", "5+3", False),
-     ("Равно", "8", "8", True), ("Равно", "8", "8", True)],
-    [("Один", "1", "1", False), ("Разделить", "1÷", "1÷", False), ("Ноль", "1÷0", "1÷0", False),
+    [("Пять", "5", "5", False), ("Плюс", "5+", f"5 {PLUS}", False),
+     ("Три", "5+3", f"5 {PLUS} 3", False), ("Равно", "8", "8", True), ("Равно", "8", "8", True)],
+    [("Один", "1", "1", False), ("Разделить", "1÷", f"1 {WORDS['divided_by']}", False),
+     ("Ноль", "1÷0", f"1 {WORDS['divided_by']} 0", False),
      ("Равно", "Деление на ноль невозможно", "Деление на ноль невозможно", True)],
     [("Два", "2", "2", False), ("Квадрат", "4", "4", True), ("Квадратный корень", "2", "2", True),
-     ("Плюс", "2+", "2+", False), ("Один", "2+1", "2+1", False), ("Ноль", "2+10", "2+10", False),
-     ("Процент", "2.2", "2.2", True), ("Стереть", "2.", "2", True),
-     ("Сменить знак", "-2.", "минус 2", True)],
-    [("Пять", "5", "5", False), ("Ноль", "50", "50", False), ("Плюс", "50+", "50+", False),
-     ("Один", "50+1", "50+1", False), ("Ноль", "50+10", "50+10", False),
+     ("Плюс", "2+", f"2 {PLUS}", False), ("Один", "2+1", f"2 {PLUS} 1", False),
+     ("Ноль", "2+10", f"2 {PLUS} 10", False), ("Процент", "2.2", "2.2", True),
+     ("Стереть", "2.", f"2 {POINT}", True), ("Сменить знак", "-2.", f"{MINUS} 2 {POINT}", True)],
+    [("Пять", "5", "5", False), ("Ноль", "50", "50", False), ("Плюс", "50+", f"50 {PLUS}", False),
+     ("Один", "50+1", f"50 {PLUS} 1", False), ("Ноль", "50+10", f"50 {PLUS} 10", False),
      ("Процент", "55.0000000000000", "55", True)],
-    [("Два", "2", "2", False), ("Умножить", "2×", "2×", False), ("Умножить", "2××", "2××", False),
-     ("Шесть", "2××6", "2××6", False), ("Четыре", "2××64", "2××64", False),
-     ("Равно", "1.8446744074e+19", "1.8 4 4 6 7 4 4 0 7 4 на 10 в степени 19", True),
-     ("Пять", "1.8446744074e+19", "1.8 4 4 6 7 4 4 0 7 4 на 10 в степени 19", False)],
+    [("Два", "2", "2", False), ("Умножить", "2×", f"2 {WORDS['times']}", False),
+     ("Умножить", "2××", f"2 {WORDS['to_the_power']}", False),
+     ("Шесть", "2××6", f"2 {WORDS['to_the_power']} 6", False),
+     ("Четыре", "2××64", f"2 {WORDS['to_the_power']} 64", False),
+     ("Равно", "1.8446744074e+19", EXPONENT_SPOKEN, True),
+     ("Пять", "1.8446744074e+19", EXPONENT_SPOKEN, False)],
 ]
 # What the full display tells of a dropped key: the last row ends with one.
 DISPLAY_FULL = "Дисплей заполнен"
@@ -148,9 +156,10 @@ def main(program):
         for sequence in SEQUENCES:
             first = len(events)
 
+            # The display's names, and the notifications shown of it.
             def told():
                 return [(kind, text) for source, kind, text in events[first:]
-                        if source == display]
+                        if source == display or (kind == "shown" and text != DISPLAY_FULL)]
 
             def hear(key, expected_events):
                 # Each event is read as it comes: the name it gives is the name
@@ -177,15 +186,18 @@ def main(program):
             # The program's events come in order: once the display tells of its
             # clearing, it has told all there was about the keys before.
             press(keys["Очистить"])
-            expected_events.append(("name", ""))
+            expected_events += [("name", WORDS["blank"]), ("shown", WORDS["blank"])]
             hear("Очистить", expected_events)
-            notices = [text for source, kind, text in events[first:]
-                       if source != display and kind == "shown"]
-            expected_notices = [DISPLAY_FULL] if sequence is SEQUENCES[-1] else []
-            assert notices == expected_notices, f"other notifications: {notices}"
+            notices = [source for source, kind, _ in events[first:] if kind == "shown"]
+            assert display not in notices, "the display showed itself anew"
+            boards = {notice.parent.getRole() for notice in notices}
+            assert boards == {pyatspi.ROLE_STATUS_BAR}, f"notifications in {boards}"
+            full = [text for _, kind, text in events[first:] if kind == "shown" and text == DISPLAY_FULL]
+            assert full == ([DISPLAY_FULL] if sequence is SEQUENCES[-1] else []), \
+                f"a full display told {full}"
         read_as_braille(pyatspi, display, text)
-    print("The display read every entry and result as said and as shown, and showed itself "
-          "anew with each result, message, ⌫ and ⁺/₋ only; a dropped key was told of.")
+    print("The display read every entry and result as said and as shown; a notification in a "
+          "status bar told each result, message, C, ⌫ and ⁺/₋ only, and a dropped key.")
 
 
 if __name__ == "__main__":

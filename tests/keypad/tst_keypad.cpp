@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "keypad.h"
 #include "message.h"
+#include "key_picker.h"
 #include "spoken_form.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cstdlib>
@@ -76,6 +78,7 @@ private slots:
     void announcements();
     void spoken_forms_data();
     void spoken_forms();
+    void spoken_form_reads_back_as_the_display();
     void fitted_result_keeps_its_full_value_data();
     void fitted_result_keeps_its_full_value();
     void full_value_of_a_million_digits();
@@ -290,7 +293,7 @@ void TestKeypad::press()
 }
 
 // A screen reader hears the key's name, and besides it what the name does not tell:
-// what a result key computed, what ⌫ and ⁺/₋ left, and that a full display dropped
+// what a result key computed, what C, ⌫ and ⁺/₋ left, and that a full display dropped
 // the key.
 void TestKeypad::announcements_data()
 {
@@ -298,7 +301,7 @@ void TestKeypad::announcements_data()
     QTest::addColumn<Announcement>("announcement");
 
     QTest::newRow("typed") << "5 + 3" << Announcement::nothing;
-    QTest::newRow("C") << "5 C" << Announcement::nothing;
+    QTest::newRow("C") << "5 C" << Announcement::display;
     QTest::newRow("⌫") << "5 ⌫" << Announcement::display;
     QTest::newRow("⌫ on nothing") << "⌫" << Announcement::display;
     QTest::newRow("⁺/₋") << "5 ⁺/₋" << Announcement::display;
@@ -330,8 +333,174 @@ void TestKeypad::announcements()
     QCOMPARE(press_all(keypad, keys).announcement, announcement);
 }
 
-// A value is said in the fewest words, in words a Russian voice reads right; what
-// is not one number is said as it shows.
+// A spoken form, with the calculator's words named in braces: {minus}, or {trillion:125}
+// for the form of the word that follows a count of 125.
+QString said(QString form)
+{
+    static const std::pair<const char *, SpokenWord> words[] = {
+        { "blank", SpokenWord::blank },
+        { "plus", SpokenWord::plus },
+        { "minus", SpokenWord::minus },
+        { "times", SpokenWord::times },
+        { "divided_by", SpokenWord::divided_by },
+        { "to_the_power", SpokenWord::to_the_power },
+        { "floor_divided_by", SpokenWord::floor_divided_by },
+        { "opening_bracket", SpokenWord::opening_bracket },
+        { "closing_bracket", SpokenWord::closing_bracket },
+        { "point", SpokenWord::point },
+        { "times_ten_to_the_power", SpokenWord::times_ten_to_the_power },
+        { "infinity", SpokenWord::infinity },
+        { "not_a_number", SpokenWord::not_a_number },
+    };
+    for (const auto &[name, word] : words)
+        form.replace(u'{' + QLatin1String(name) + u'}', text_of(word));
+    static const QRegularExpression unit(QStringLiteral(R"(\{(trillion|quadrillion):(\d+)\})"));
+    for (QRegularExpressionMatch match = unit.match(form); match.hasMatch(); match = unit.match(form)) {
+        const LargeUnit kind =
+                match.captured(1) == u"trillion" ? LargeUnit::trillion : LargeUnit::quadrillion;
+        form.replace(match.capturedStart(), match.capturedLength(),
+                     text_of(kind, match.captured(2).toULongLong()));
+    }
+    return form;
+}
+
+// What a listener writes down on hearing a spoken form: the display's characters, with
+// each number as the digits of its value.
+QString read_back(const QString &spoken)
+{
+    if (spoken == text_of(SpokenWord::blank))
+        return {};
+    if (spoken == division_by_zero || spoken == error)
+        return spoken;
+
+    static const std::pair<SpokenWord, QString> symbols[] = {
+        { SpokenWord::floor_divided_by, QStringLiteral("÷÷") },
+        { SpokenWord::times, QStringLiteral("×") },
+        { SpokenWord::divided_by, QStringLiteral("÷") },
+        { SpokenWord::to_the_power, QStringLiteral("××") },
+        { SpokenWord::plus, QStringLiteral("+") },
+        { SpokenWord::minus, QStringLiteral("-") },
+        { SpokenWord::opening_bracket, QStringLiteral("(") },
+        { SpokenWord::closing_bracket, QStringLiteral(")") },
+        { SpokenWord::point, QStringLiteral(".") },
+        { SpokenWord::infinity, QStringLiteral("inf") },
+        { SpokenWord::not_a_number, QStringLiteral("nan") },
+    };
+    static const QRegularExpression integer(QStringLiteral(R"(^\d+$)"));
+    static const QRegularExpression decimal(QStringLiteral(R"(^\d+(\.\d+)?$)"));
+    static const QRegularExpression digit(QStringLiteral(R"(^\d$)"));
+
+    const QStringList words = spoken.split(u' ');
+    qsizetype at = 0;
+    const auto next_is = [&](const QRegularExpression &pattern) {
+        return at < words.size() && pattern.match(words[at]).hasMatch();
+    };
+    // The number of words of the phrase, if the words from here on begin with it.
+    const auto phrase_here = [&](const QString &phrase) -> qsizetype {
+        const QStringList phrase_words = phrase.split(u' ');
+        return words.mid(at, phrase_words.size()) == phrase_words ? phrase_words.size() : 0;
+    };
+
+    QString text;
+    while (at < words.size()) {
+        if (const qsizetype length = phrase_here(text_of(SpokenWord::times_ten_to_the_power))) {
+            at += length;
+            text += u'e';
+            QString sign;
+            if (phrase_here(text_of(SpokenWord::minus)) != 0)
+                sign = QStringLiteral("-");
+            else if (phrase_here(text_of(SpokenWord::plus)) != 0)
+                sign = QStringLiteral("+");
+            at += sign.size();
+            if (next_is(integer))
+                text += (sign.isEmpty() ? QStringLiteral("+") : sign) + words[at++];
+            else
+                text += sign;
+            continue;
+        }
+        bool was_symbol = false;
+        for (const auto &[word, shown] : symbols) {
+            if (const qsizetype length = phrase_here(text_of(word))) {
+                at += length;
+                text += shown;
+                was_symbol = true;
+                break;
+            }
+        }
+        if (was_symbol)
+            continue;
+        if (next_is(decimal)) {
+            // Counts of quadrillions and trillions, then the rest of the value.
+            qulonglong above = 0;
+            bool has_units = false;
+            while (next_is(integer) && at + 1 < words.size()) {
+                const qulonglong count = words[at].toULongLong();
+                if (words[at + 1] == text_of(LargeUnit::quadrillion, count))
+                    above += count * 1'000'000'000'000'000ULL;
+                else if (words[at + 1] == text_of(LargeUnit::trillion, count))
+                    above += count * 1'000'000'000'000ULL;
+                else
+                    break;
+                has_units = true;
+                at += 2;
+            }
+            QString rest = next_is(decimal) ? words[at++] : QStringLiteral("0");
+            if (rest.contains(u'.')) {
+                while (next_is(digit))
+                    rest += words[at++];
+            }
+            if (has_units) {
+                const qsizetype point = rest.indexOf(u'.');
+                const QString whole = point < 0 ? rest : rest.left(point);
+                rest = QString::number(above + whole.toULongLong()) + (point < 0 ? QString() : rest.mid(point));
+            }
+            text += rest;
+            continue;
+        }
+        text += words[at++];
+    }
+    return text;
+}
+
+// The value a number's characters stand for, written one way: no zeros in front of the
+// integer part or after the fraction, no bare point, no plus before an exponent.
+QString value_of_number(const QString &number)
+{
+    static const QRegularExpression parts(
+            QStringLiteral(R"(^(\d*)(?:\.(\d*))?(?:e([+-]?)(\d*))?$)"));
+    const QRegularExpressionMatch match = parts.match(number);
+    QString whole = match.captured(1);
+    while (whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    QString fraction = match.captured(2);
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    QString value = (whole.isEmpty() ? QStringLiteral("0") : whole)
+            + (fraction.isEmpty() ? QString() : u'.' + fraction);
+    if (!match.hasCaptured(3))
+        return value;
+    QString power = match.captured(4);
+    while (power.size() > 1 && power.startsWith(u'0'))
+        power.remove(0, 1);
+    // An exponent cut after its sign keeps the sign: it is all there is of the exponent.
+    const QString sign = match.captured(3) == u"+" && !power.isEmpty() ? QString() : match.captured(3);
+    return value + u'e' + sign + power;
+}
+
+// A display text in pieces: each number as its value, each other character as it is.
+QStringList pieces_of(const QString &text)
+{
+    static const QRegularExpression piece(
+            QStringLiteral(R"((\d+\.?\d*|\.\d+)(e[+-]?\d*)?|.)"));
+    QStringList pieces;
+    for (const QRegularExpressionMatch &match : piece.globalMatch(text)) {
+        pieces << (match.hasCaptured(1) ? value_of_number(match.captured()) : match.captured());
+    }
+    return pieces;
+}
+
+// A value is said in the fewest words, in words a Russian voice reads right; every
+// other character the keys make has a word of its own; a message is said as it shows.
 void TestKeypad::spoken_forms_data()
 {
     QTest::addColumn<QString>("keys");
@@ -343,21 +512,58 @@ void TestKeypad::spoken_forms_data()
     QTest::newRow("zeros after other digits")
             << "0 . 1 + 0 . 2 =" << "0.30000000000000" << "0.3";
     QTest::newRow("digits after the point one by one") << "5 + 3 %" << "5.15" << "5.1 5";
-    QTest::newRow("a point with nothing after it") << "2 ." << "2." << "2";
-    QTest::newRow("minus") << "5 ⁺/₋" << "-5" << "минус 5";
+    QTest::newRow("a point with nothing after it") << "2 ." << "2." << said("2 {point}");
+    QTest::newRow("a point with nothing before it") << ". 4 6" << ".46" << said("{point} 4 6");
+    QTest::newRow("a point and zeros") << ". 6 0" << ".60" << said("{point} 6");
+    QTest::newRow("a point alone") << "." << "." << said("{point}");
+    QTest::newRow("zeros after a point alone") << ". 0 0" << ".00" << said("{point} 0");
+    QTest::newRow("a point after zeros after a point") << "5 . 0 0 ." << "5.00."
+                                                       << said("5.0 {point}");
+    QTest::newRow("points in a row") << "6 - . . 8" << "6-..8" << said("6 {minus} {point} {point} 8");
+    QTest::newRow("minus") << "5 ⁺/₋" << "-5" << said("{minus} 5");
+    QTest::newRow("minus and a point") << ". 5 ⁺/₋" << "-.5" << said("{minus} {point} 5");
+    QTest::newRow("minus alone") << "⁺/₋" << "-" << said("{minus}");
     QTest::newRow("exponent")
-            << "2 × × 6 4 =" << "1.8446744074e+19" << "1.8 4 4 6 7 4 4 0 7 4 на 10 в степени 19";
-    QTest::newRow("power of ten alone") << "1 0 × × 3 0 0 =" << "1e+300" << "10 в степени 300";
+            << "2 × × 6 4 =" << "1.8446744074e+19"
+            << said("1.8 4 4 6 7 4 4 0 7 4 {times_ten_to_the_power} 19");
+    QTest::newRow("power of ten")
+            << "1 0 × × 3 0 0 =" << "1e+300" << said("1 {times_ten_to_the_power} 300");
     QTest::newRow("negative exponent") << "1 ÷ 4 0 0 0 0 0 =" << "2.5e-06"
-                                       << "2.5 на 10 в степени минус 6";
+                                       << said("2.5 {times_ten_to_the_power} {minus} 6");
     QTest::newRow("negative power of ten")
-            << "1 ÷ 1 0 0 0 0 0 ⁺/₋ =" << "-1e-05" << "минус 10 в степени минус 5";
-    QTest::newRow("expression") << "5 - 3 . 0" << "5-3.0" << "5-3.0";
+            << "1 ÷ 1 0 0 0 0 0 ⁺/₋ =" << "-1e-05"
+            << said("{minus} 1 {times_ten_to_the_power} {minus} 5");
+    QTest::newRow("exponent cut after its sign")
+            << "2 × × 6 4 = ⌫ ⌫" << "1.8446744074e+"
+            << said("1.8 4 4 6 7 4 4 0 7 4 {times_ten_to_the_power} {plus}");
+    QTest::newRow("exponent cut after the e")
+            << "1 ÷ 4 0 0 0 0 0 = ⌫ ⌫ ⌫" << "2.5e" << said("2.5 {times_ten_to_the_power}");
+    QTest::newRow("infinity") << "1 0 × × 3 0 0 = × 1 0 0 0 0 0 0 0 0 = × 1 0 0 =" << "inf"
+                              << said("{infinity}");
+    QTest::newRow("minus infinity") << "1 0 × × 3 0 0 = × 1 0 0 0 0 0 0 0 0 = × 1 0 0 = ⁺/₋" << "-inf"
+                                    << said("{minus} {infinity}");
+    QTest::newRow("long integer") << "2 × × 5 0 =" << "1125899906842624"
+                                  << said("1 {quadrillion:1} 125 {trillion:125} 899906842624");
+    QTest::newRow("long integer, few units")
+            << "3 × × 3 3 =" << "5559060566555523"
+            << said("5 {quadrillion:5} 559 {trillion:559} 60566555523");
+    QTest::newRow("long integer, round")
+            << "1 0 × × 1 5 =" << "1000000000000000" << said("1 {quadrillion:1}");
+    QTest::newRow("long integer part") << "1 0 × × 1 4 + 0 . 5 =" << "100000000000000."
+                                       << said("100 {trillion:100} {point}");
+    QTest::newRow("expression")
+            << "⁺/₋ 5 - 3 × 2 ÷ 4" << "-5-3×2÷4"
+            << said("{minus} 5 {minus} 3 {times} 2 {divided_by} 4");
+    QTest::newRow("power and floor quotient")
+            << "2 × × 3 ÷ ÷ 2" << "2××3÷÷2" << said("2 {to_the_power} 3 {floor_divided_by} 2");
+    QTest::newRow("brackets") << "( 1 . 5 + 2 ) × 3" << "(1.5+2)×3"
+                              << said("{opening_bracket} 1.5 {plus} 2 {closing_bracket} {times} 3");
+    QTest::newRow("expression after an exponent")
+            << "1 0 . 0 × × 1 6 = + 5" << "1e+16+5"
+            << said("1 {times_ten_to_the_power} 16 {plus} 5");
     QTest::newRow("message") << "5 ÷ 0 =" << division_by_zero << division_by_zero;
-    QTest::newRow("blank") << "C" << "" << "";
-    QTest::newRow("minus alone") << "⁺/₋" << "-" << "-";
+    QTest::newRow("blank") << "C" << "" << said("{blank}");
 }
-
 void TestKeypad::spoken_forms()
 {
     QFETCH(QString, keys);
@@ -368,6 +574,31 @@ void TestKeypad::spoken_forms()
     const QString display = press_all(keypad, keys).text;
     QCOMPARE(display, shown);
     QCOMPARE(spoken_form(display), spoken);
+    QCOMPARE(pieces_of(read_back(spoken)), pieces_of(display));
+}
+
+// Whatever random presses bring to the display, a listener writes down what it shows
+// from its spoken form: the same characters, and for each number the same value.
+void TestKeypad::spoken_form_reads_back_as_the_display()
+{
+    const quint64 seed = KeyPicker::seed_for_this_run();
+    qInfo("seed %llu (replay with RANDOM_PRESSES_SEED=%llu)", seed, seed);
+    KeyPicker picker(seed);
+    Keypad keypad;
+    QStringList recent;
+    for (int press = 1; press <= 20'000; ++press) {
+        const QString caption = picker.next();
+        recent.append(caption);
+        if (recent.size() > 20)
+            recent.removeFirst();
+        const QString display = keypad.press(caption).text;
+        const QString spoken = spoken_form(display);
+        QVERIFY2(pieces_of(read_back(spoken)) == pieces_of(display),
+                 qPrintable(QString("seed %1, press %2, keys ending ...%3: «%4» said «%5»")
+                                    .arg(seed)
+                                    .arg(press)
+                                    .arg(recent.join(u' '), display, spoken)));
+    }
 }
 
 // After a result too long for the display, the value stays whole until a key changes

@@ -506,7 +506,8 @@ void TestCalculator::fitted_result_shows_its_whole_value_in_a_tooltip()
 }
 
 // The window opens on the first key; Shift+Tab from there reaches the display, whose
-// text Ctrl+C copies as the menu does, and whose menu the menu key and Shift+F10 open.
+// text Ctrl+C copies as the menu does, and whose menu the menu key and Shift+F10 open
+// on its first item.
 void TestCalculator::keyboard_reaches_the_display_data()
 {
     QTest::addColumn<bool>("select_first_digit");
@@ -545,6 +546,8 @@ void TestCalculator::keyboard_reaches_the_display()
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
         QCOMPARE(menu->actions().first()->text(), text_of(Phrase::copy));
+        // On its first item, which a screen reader says as the menu opens.
+        QCOMPARE(menu->activeAction(), menu->actions().first());
         menu->close();
     }
 }
