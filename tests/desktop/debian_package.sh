@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the binary package that the package script built: the files it installs, the
 # version that the changelog gives it against the project's, and the run-time
-# dependencies it declares.
-# usage: debian_package.sh PACKAGE_DIR PROJECT_VERSION
+# dependencies it declares against those the README states.
+# usage: debian_package.sh PACKAGE_DIR PROJECT_VERSION README
 set -eu
 package=$(ls "$1"/calculator_*.deb)
 scratch=$(mktemp -d)
@@ -20,11 +20,14 @@ gzip -dc "$scratch/usr/share/doc/calculator/changelog.gz" | grep -q '^calculator
 
 version=$(dpkg-deb -f "$package" Version)
 [ "$version" = "$2" ] || { echo "the package is version $version, the project $2" >&2; exit 1; }
-depends=$(dpkg-deb -f "$package" Depends)
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libgmp10 fonts-crosextra-carlito fonts-dejavu-core; do
-    echo "$depends" | grep -q "$needed" || { echo "Depends lacks $needed: $depends" >&2; exit 1; }
+# The README states the dependencies as the package does, less the least versions.
+for field in Depends Recommends; do
+    stated=$(dpkg-deb -f "$package" "$field" | sed 's/ *([^)]*)//g')
+    promised=$(sed -n "s/^$field: //p" "$3")
+    [ "$stated" = "$promised" ] \
+        || { echo "$field: the package states «$stated», the README «$promised»" >&2; exit 1; }
 done
+depends=$(dpkg-deb -f "$package" Depends)
 recommends=$(dpkg-deb -f "$package" Recommends)
-echo "$recommends" | grep -q qt6-wayland || { echo "Recommends lacks qt6-wayland: $recommends" >&2; exit 1; }
 echo "$(basename "$package"): Depends: $depends; Recommends: $recommends"
 dpkg-deb -c "$package"
