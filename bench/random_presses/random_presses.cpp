@@ -6,6 +6,7 @@
 //   random_presses [PRESSES]      (default 100000; RANDOM_PRESSES_SEED replays a run)
 #include "calculator.h"
 #include "key_picker.h"
+#include "window_driver.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -38,9 +39,7 @@ int main(int argc, char *argv[])
 
     MainWindow window;
     window.show();
-    QHash<QString, QPushButton *> keys;
-    for (QPushButton *key : window.findChildren<QPushButton *>())
-        keys.insert(key->text(), key);
+    const QHash<QString, QPushButton *> keys = window_driver::keys_by_caption(window);
 
     KeyPicker picker(seed);
     std::vector<qint64> times(press_count);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator.h"
-#include "display_label.h"
 #include "key_style.h"
 #include "message.h"
 #include "readme_promises.h"
+#include "window_driver.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -40,14 +40,7 @@ public:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
 
-    QPushButton *key(const QString &caption) const
-    {
-        for (QPushButton *key : window.findChildren<QPushButton *>()) {
-            if (key->text() == caption)
-                return key;
-        }
-        return nullptr;
-    }
+    QPushButton *key(const QString &caption) const { return window_driver::key(window, caption); }
 
     // Clicks the keys whose captions are given, separated by spaces.
     void press(const QString &captions)
@@ -60,7 +53,7 @@ public:
     }
 
     QString display() const { return label()->text(); }
-    QLabel *label() const { return window.findChild<DisplayLabel *>(); }
+    QLabel *label() const { return window_driver::display(window); }
 
     MainWindow window;
 };
@@ -166,7 +159,7 @@ void TestCalculator::start_up()
     QCOMPARE(calculator.display(), "0");
     QCOMPARE(readme::points_of(*calculator.label()), 60);
     QVERIFY(readme::written_in_white(*calculator.label()));
-    QCOMPARE(calculator.window.findChildren<QPushButton *>().size(), 24);
+    QCOMPARE(window_driver::keys(calculator.window).size(), 24);
 }
 
 // A dark desktop's text colour is near-white, like the keys' faces; the captions
@@ -294,7 +287,7 @@ void TestCalculator::each_click_runs_the_handler_once_data()
     QTest::addColumn<QString>("caption");
 
     const MainWindow window;
-    for (const QPushButton *key : window.findChildren<QPushButton *>())
+    for (const QPushButton *key : window_driver::keys(window))
         QTest::newRow(qPrintable(key->objectName())) << key->text();
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator.h"
-#include "display_label.h"
 #include "display_style.h"
 #include "ui_design_calculator.h"
+#include "window_driver.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -280,14 +280,12 @@ void TestDesignCalculator::display_holds_its_widest_texts()
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QList<QPushButton *> form_keys = window.findChildren<QPushButton *>();
     for (const QChar caption : keys) {
-        const auto key = std::find_if(form_keys.cbegin(), form_keys.cend(),
-                                      [caption](const QPushButton *key) { return key->text() == caption; });
-        QVERIFY2(key != form_keys.cend(), qPrintable(QString("no key ") + caption));
-        (*key)->click();
+        QPushButton *key = window_driver::key(window, caption);
+        QVERIFY2(key, qPrintable(QString("no key ") + caption));
+        key->click();
     }
-    const QLabel *label = window.findChild<DisplayLabel *>();
+    const QLabel *label = window_driver::display(window);
     QCOMPARE(label->styleSheet(), style_sheet_of(look));
 
     const QString text = label->text();

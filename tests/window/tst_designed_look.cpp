@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator.h"
-#include "display_label.h"
+#include "window_driver.h"
 #include "ui_design_calculator.h"
 
 #include <QApplication>
@@ -30,18 +30,8 @@ constexpr int channel_tolerance = 24;
 // Where the pictures of a failed comparison are left, beside the test's build.
 const QString pictures_folder = QStringLiteral("designed_look");
 
-QPushButton *key(const MainWindow &window, const QString &caption)
-{
-    const QList<QPushButton *> keys = window.findChildren<QPushButton *>();
-    const auto found = std::find_if(keys.begin(), keys.end(),
-                                    [&](const QPushButton *key) { return key->text() == caption; });
-    return found == keys.end() ? nullptr : *found;
-}
-
-QLabel *display(const MainWindow &window)
-{
-    return window.findChild<DisplayLabel *>();
-}
+using window_driver::display;
+using window_driver::key;
 
 // What is done after the keys are clicked, before the window is pictured.
 enum class Then { nothing, point_at_five, press_tab, double_click_display };
@@ -234,7 +224,7 @@ void TestDesignedLook::rows_stay_put_when_the_display_changes_its_font()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const auto keys_geometry = [&] {
         QList<QRect> geometry;
-        for (const QPushButton *key : window.findChildren<QPushButton *>())
+        for (const QPushButton *key : window_driver::keys(window))
             geometry << key->geometry();
         return geometry;
     };

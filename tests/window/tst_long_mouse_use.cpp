@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator.h"
 #include "key_picker.h"
+#include "window_driver.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -53,9 +54,7 @@ void TestLongMouseUse::memory_in_use_stays_flat()
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QHash<QString, QPushButton *> keys;
-    for (QPushButton *key : window.findChildren<QPushButton *>())
-        keys.insert(key->text(), key);
+    const QHash<QString, QPushButton *> keys = window_driver::keys_by_caption(window);
 
     KeyPicker picker(14);
     const auto use = [&](int count) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator.h"
-#include "display_label.h"
 #include "key_picker.h"
 #include "readme_promises.h"
+#include "window_driver.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -32,10 +32,8 @@ void TestRandomPresses::every_press_leaves_a_sound_display()
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QHash<QString, QPushButton *> keys;
-    for (QPushButton *key : window.findChildren<QPushButton *>())
-        keys.insert(key->text(), key);
-    const QLabel *display = window.findChild<DisplayLabel *>();
+    const QHash<QString, QPushButton *> keys = window_driver::keys_by_caption(window);
+    const QLabel *display = window_driver::display(window);
 
     KeyPicker picker(seed);
     QStringList recent;
