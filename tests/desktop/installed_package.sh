@@ -3,7 +3,8 @@
 # Installs the binary package on this machine as a user would, with apt; starts the
 # program as a desktop's menu does, by the Exec line of its desktop entry, from the
 # root folder, and waits for its window; then removes the package and checks that
-# nothing of it is left, not even for a purge. Needs root and a display (xvfb-run).
+# nothing of it is left, not even for a purge. Needs root, or sudo, and a display
+# (xvfb-run).
 # Runs are one at a time on a machine; a calculator that someone installed is left
 # alone, and the check fails.
 # usage: xvfb-run -a installed_package.sh PACKAGE_DIR
@@ -11,8 +12,10 @@ set -eu
 package=$(realpath "$(ls "$1"/calculator_*.deb)")
 title=Калькулятор
 timeout=60
+as_root=""
+[ "$(id -u)" = 0 ] || as_root=sudo
 apt_get() {
-    DEBIAN_FRONTEND=noninteractive apt-get -qq -o DPkg::Lock::Timeout=600 "$@" >/dev/null
+    $as_root env DEBIAN_FRONTEND=noninteractive apt-get -qq -o DPkg::Lock::Timeout=600 "$@" >/dev/null
 }
 installed() {
     dpkg-query -W -f='${db:Status-Status}' calculator 2>/dev/null | grep -qv '^not-installed$'
