@@ -5,7 +5,9 @@ by their spoken names, presses them through their actions and listens to the
 display after each key. The display's name is what it shows as it should be
 said, its text is what it shows, and it shows itself anew, which a screen
 reader speaks, after each result and message and after ⌫ and ⁺/₋ only. A key
-that the full display drops shows a notification of its own.
+that the full display drops shows a notification of its own. A braille display
+or a review command finds each character where it is drawn, the caret and the
+selection.
 
     dbus-run-session -- tests/desktop/screen_reader.py build/src/calculator
 
@@ -51,6 +53,48 @@ def descendants(accessible):
     for child in accessible:
         yield child
         yield from descendants(child)
+
+
+def read_as_braille(pyatspi, display, text):
+    """Reads the display's text as a braille display or a review command does: its
+    characters, the box of each on screen, the character at a point, the caret and
+    the selection. The display draws its text on one line in its middle, right-aligned,
+    so the boxes run left to right without gaps and end at its right edge."""
+    shown = text.getText(0, -1)
+    count = text.characterCount
+    assert count == len(shown), f"{count} characters in «{shown}»"
+    area = display.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    middle = area.y + area.height // 2
+    right = area.x + area.width
+    boxes = [text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS) for offset in range(count)]
+    for offset, (x, y, width, height) in enumerate(boxes):
+        where = f"«{shown}»[{offset}] in {(x, y, width, height)}, display {area}"
+        assert width > 0 and height > 0, f"no box for {where}"
+        assert y <= middle < y + height, f"off the display's middle line: {where}"
+        # A character's advance and that of the text up to it are rounded apart.
+        if offset + 1 < count:
+            assert abs(x + width - boxes[offset + 1][0]) <= 1, f"not beside the next: {where}"
+        else:
+            assert abs(x + width - right) <= 2, f"the last does not end at the right edge: {where}"
+        assert text.getOffsetAtPoint(x + width // 2, middle, pyatspi.DESKTOP_COORDS) == offset, \
+            f"the middle of {where} is at {text.getOffsetAtPoint(x + width // 2, middle, 0)}"
+    for beyond in (-1, count):
+        assert text.getCharacterExtents(beyond, pyatspi.DESKTOP_COORDS)[2:] == (0, 0), \
+            f"a box for offset {beyond} of «{shown}»"
+    for x, y in ((right + 1, middle), (area.x + area.width // 2, area.y - 1),
+                 (area.x + area.width // 2, area.y + area.height)):
+        at = text.getOffsetAtPoint(x, y, pyatspi.DESKTOP_COORDS)
+        assert at == -1, f"({x}, {y}), off the display {area}, is at offset {at} of «{shown}»"
+
+    assert text.getNSelections() == 0, f"«{shown}» selected before anything was"
+    assert 0 <= text.caretOffset <= count, f"caret at {text.caretOffset} in «{shown}»"
+    if count:
+        text.addSelection(0, count)
+        assert text.getNSelections() == 1 and text.getSelection(0) == (0, count), \
+            f"«{shown}» selected whole is {text.getNSelections()} × {text.getSelection(0)}"
+        assert text.caretOffset == count, f"caret at {text.caretOffset} in «{shown}»"
+        text.removeSelection(0)
+        assert text.getNSelections() == 0, f"«{shown}» still selected"
 
 
 def press(key):
@@ -129,6 +173,7 @@ def main(program):
                 hear(key, expected_events)
                 assert text.getText(0, -1) == expected, \
                     f"after {key} the display's text is «{text.getText(0, -1)}», not «{expected}»"
+            read_as_braille(pyatspi, display, text)
             # The program's events come in order: once the display tells of its
             # clearing, it has told all there was about the keys before.
             press(keys["Очистить"])
@@ -138,6 +183,7 @@ def main(program):
                        if source != display and kind == "shown"]
             expected_notices = [DISPLAY_FULL] if sequence is SEQUENCES[-1] else []
             assert notices == expected_notices, f"other notifications: {notices}"
+        read_as_braille(pyatspi, display, text)
     print("The display read every entry and result as said and as shown, and showed itself "
           "anew with each result, message, ⌫ and ⁺/₋ only; a dropped key was told of.")
 

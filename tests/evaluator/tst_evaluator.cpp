@@ -225,6 +225,33 @@ void TestEvaluator::literals_data()
     row("integer of a thousand digits", "1" + repeated("0", 1000), Kind::integer,
         QString("1") + QString(1000, u'0'));
     row("many zeros", repeated("0", 5000), Kind::integer, "0");
+    // Beyond or below binary64 only by digits and exponent together: every digit of the
+    // exponent counts against the zeros or digits of the significand, whichever is longer.
+    row("a thousand zeros after the point outweigh the exponent", "." + repeated("0", 1000) + "1e+600",
+        Kind::real, "0.0");
+    row("a thousand zeros after the point, balanced by the exponent", "." + repeated("0", 1000) + "1e+1000",
+        Kind::real, "0.1");
+    row("a thousand zeros after the point, outweighed by the exponent",
+        "." + repeated("0", 1000) + "1e+1400", Kind::real, "inf");
+    row("hundreds of zeros after the point, outweighed by a four-digit exponent",
+        "." + repeated("0", 400) + "1e+1000", Kind::real, "inf");
+    row("a thousand digits outweigh the exponent", "1" + repeated("0", 1000) + "e-600", Kind::real, "inf");
+    row("a thousand digits, balanced by the exponent", "1" + repeated("0", 1000) + "e-1000", Kind::real,
+        "1.0");
+    row("a thousand digits, outweighed by the exponent", "1" + repeated("0", 1000) + "e-1400", Kind::real,
+        "0.0");
+    row("hundreds of digits, outweighed by a four-digit exponent", "1" + repeated("0", 400) + "e-1000",
+        Kind::real, "0.0");
+    row("hundreds of digits, brought back by the exponent", "1" + repeated("0", 400) + ".e-100", Kind::real,
+        "1e+300");
+    row("digits on both sides of the point, beyond with the exponent",
+        "1" + repeated("0", 200) + "." + repeated("0", 200) + "1e+200", Kind::real, "inf");
+    row("four-digit exponent", "1e+1000", Kind::real, "inf");
+    row("negative four-digit exponent", "1e-1000", Kind::real, "0.0");
+    row("exponent with a leading zero", "1e+0400", Kind::real, "inf");
+    row("negative exponent with a leading zero", "1e-0400", Kind::real, "0.0");
+    row("beyond by its first digit", "9e308", Kind::real, "inf");
+    row("negated, beyond", "-1e+1000", Kind::real, "-inf");
 }
 
 void TestEvaluator::literals()

@@ -227,6 +227,29 @@ void TestKeypad::press_data()
             << "1 0 × × 2 0 . 0 = - 5 %" << "9.5e+19" << Look::large_entry << "9.5e+19";
     QTest::newRow("% on an exponent's sign alone") << "1 0 × × 1 6 . 0 = %" << error
                                                    << Look::message << "";
+    // A sign right after an exponent's is an operator: with the exponent cut off,
+    // the piece before it is malformed. After a leading minus, the exponent's sign
+    // is still not the one that splits the entry.
+    QTest::newRow("% on a plus right after an exponent's")
+            << "1 0 × × 1 6 . 0 = ⌫ ⌫ + 5 %" << error << Look::message << "";
+    QTest::newRow("% on a plus right after an exponent's, after a leading minus")
+            << "1 0 × × 1 6 . 0 = ⁺/₋ ⌫ ⌫ + 5 %" << error << Look::message << "";
+    QTest::newRow("% on a plus right after an exponent's minus")
+            << "1 ÷ 1 0 0 0 0 0 = ⌫ ⌫ + 5 %" << error << Look::message << "";
+    QTest::newRow("% off a minus right after an exponent's")
+            << "1 ÷ 1 0 0 0 0 0 = ⌫ ⌫ - 5 %" << error << Look::message << "";
+    QTest::newRow("% off a minus right after an exponent's plus, after a leading minus")
+            << "1 0 × × 1 6 . 0 = ⁺/₋ ⌫ ⌫ - 5 %" << "-1e+-5" << Look::large_entry << "-1e+-5";
+    QTest::newRow("% on past an exponent's plus, after a leading minus")
+            << "1 0 × × 1 6 . 0 = ⁺/₋ + 5 0 %" << "-1.5e+16" << Look::large_entry << "-1.5e+16";
+    QTest::newRow("% on past an exponent's minus, after a leading minus")
+            << "1 ÷ 1 0 0 0 0 0 = ⁺/₋ + 0 %" << "-1e-05" << Look::large_entry << "-1e-05";
+    QTest::newRow("% off past an exponent's plus, after a leading minus, nothing computed")
+            << "1 0 × × 1 6 . 0 = ⁺/₋ - 5 %" << "-1e+16-5" << Look::large_entry << "-1e+16-5";
+    QTest::newRow("% on past an exponent, further pieces ignored")
+            << "1 0 × × 1 6 . 0 = + 5 0 + 5 %" << "1.5e+16" << Look::large_entry << "1.5e+16";
+    QTest::newRow("% on twice past exponents")
+            << "1 0 × × 1 6 . 0 = + 5 % + 5 %" << "1.1025e+16" << Look::medium_entry << "1.1025e+16";
 
     // Results feed the next key as text, exactly as the display shows them.
     QTest::newRow("x² then ²√x") << "3 . 0 x² ²√x" << "3" << Look::large_entry << "3";

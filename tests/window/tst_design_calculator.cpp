@@ -62,6 +62,23 @@ const DesignedKey designed_keys[] = {
     { "bpercent", "%", 1, 2 },
 };
 
+// The display's style sheets as designed, written out code point for code point: the
+// oracle that the window is held to. Compared with the code's own style_sheet_of, a
+// changed font family, size or colour would pass unseen. A new look does not compile
+// until it has its designed text here.
+QString designed_style_sheet(Look look)
+{
+    switch (look) {
+    case Look::large_entry:
+        return QStringLiteral(u"font: 60pt \"Calibri\";\ncolor: rgb(255, 255, 255);");
+    case Look::medium_entry:
+        return QStringLiteral(u"font: 30pt \"Calibri\";\ncolor: rgb(255, 255, 255);");
+    case Look::message:
+        return QStringLiteral(u"font: 15pt \"MS Shell Dlg 2\";\ncolor: rgb(255, 255, 255);");
+    }
+    Q_UNREACHABLE();
+}
+
 QStringList keys_in_creation_order()
 {
     QStringList names;
@@ -158,6 +175,7 @@ void TestDesignCalculator::display()
     QCOMPARE(form.ui.verticalLayout->itemAt(1)->layout(), form.ui.gridLayout);
     QCOMPARE(label->text(), "0");
     QCOMPARE(label->styleSheet(), style_sheet_of(Look::large_entry));
+    QCOMPARE(label->styleSheet(), designed_style_sheet(Look::large_entry));
     QCOMPARE(label->alignment(), Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
     QCOMPARE(label->maximumSize(), QSize(16777215, 242));
 
@@ -286,7 +304,7 @@ void TestDesignCalculator::display_holds_its_widest_texts()
         key->click();
     }
     const QLabel *label = window_driver::display(window);
-    QCOMPARE(label->styleSheet(), style_sheet_of(look));
+    QCOMPARE(label->styleSheet(), designed_style_sheet(look));
 
     const QString text = label->text();
     const int ink = QFontMetrics(label->font()).tightBoundingRect(text).width();

@@ -1,0 +1,376 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "calculator.h"
+#include "window_driver.h"
+
+#include <QAccessible>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <utility>
+
+// The display's text as a braille display or a screen reader's review command reads it:
+// its characters, where each stands on screen, what is selected and where the caret is.
+// Every expected value comes from what the display shows: its text, the pixels it draws
+// and its font.
+namespace {
+
+// A calculator on screen, its keys clicked as a user clicks them.
+class Calculator
+{
+public:
+    Calculator()
+    {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // Clicks the keys whose captions are given, separated by spaces.
+    void press(const QString &captions)
+    {
+        for (const QString &caption : captions.split(u' ', Qt::SkipEmptyParts)) {
+            QPushButton *key = window_driver::key(window, caption);
+            QVERIFY2(key, qPrintable("no key " + caption));
+            QTest::mouseClick(key, Qt::LeftButton);
+        }
+    }
+
+    QLabel *display() const { return window_driver::display(window); }
+
+    QAccessibleTextInterface *text() const
+    {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(display());
+        return accessible == nullptr ? nullptr : accessible->textInterface();
+    }
+
+    MainWindow window;
+};
+
+// The ink of each glyph that the display draws, left to right, in screen coordinates:
+// the display drawn on black, where its white text lights up columns in runs.
+QList<QRect> glyphs_drawn(QLabel &display)
+{
+    const qreal scale = display.devicePixelRatioF();
+    QImage image(display.size() * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::black);
+    display.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const auto inked = [&image](int x, int y) { return qGray(image.pixel(x, y)) > 96; };
+
+    QList<QRect> glyphs;
+    QRect glyph;
+    for (int x = 0; x < image.width(); ++x) {
+        int top = image.height();
+        int bottom = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            if (inked(x, y)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        if (bottom < 0) {
+            if (!glyph.isNull())
+                glyphs << std::exchange(glyph, QRect());
+            continue;
+        }
+        glyph = glyph.united(QRect(x, top, 1, bottom - top + 1));
+    }
+    if (!glyph.isNull())
+        glyphs << glyph;
+
+    for (QRect &drawn : glyphs) {
+        const QRect logical(QPoint(int(drawn.left() / scale), int(drawn.top() / scale)),
+                            QPoint(int(drawn.right() / scale), int(drawn.bottom() / scale)));
+        drawn = QRect(display.mapToGlobal(logical.topLeft()), logical.size());
+    }
+    return glyphs;
+}
+
+std::pair<int, int> selection_of(const QAccessibleTextInterface &text, int index = 0)
+{
+    int start = -2;
+    int end = -2;
+    text.selection(index, &start, &end);
+    return { start, end };
+}
+
+std::pair<int, int> attribute_run_at(const QAccessibleTextInterface &text, int offset)
+{
+    int start = -2;
+    int end = -2;
+    text.attributes(offset, &start, &end);
+    return { start, end };
+}
+
+// Entries, results and a message, in each of the display's fonts, whose characters are
+// drawn apart from one another.
+void add_shown_texts()
+{
+    QTest::addColumn<QString>("keys");
+
+    QTest::newRow("one character") << "5";
+    QTest::newRow("large font") << "1 2 3 4 5 6 7 8";
+    QTest::newRow("medium font, a full display") << "2 × × 6 4 =";
+    QTest::newRow("message") << "5 + =";
+}
+
+} // namespace
+
+class TestAccessibleDisplay : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void text_is_what_the_display_shows_data();
+    void text_is_what_the_display_shows();
+    void each_character_is_where_it_is_drawn_data();
+    void each_character_is_where_it_is_drawn();
+    void points_off_the_characters_are_at_no_offset_data();
+    void points_off_the_characters_are_at_no_offset();
+    void selection_is_what_the_display_selects();
+    void selection_made_on_the_display_is_told();
+    void caret_moves_off_the_selection();
+    void one_run_of_attributes_covers_the_text_data();
+    void one_run_of_attributes_covers_the_text();
+    void blank_display_has_no_characters();
+};
+
+void TestAccessibleDisplay::text_is_what_the_display_shows_data()
+{
+    add_shown_texts();
+}
+
+void TestAccessibleDisplay::text_is_what_the_display_shows()
+{
+    QFETCH(QString, keys);
+
+    Calculator calculator;
+    calculator.press(keys);
+    QAccessibleTextInterface *text = calculator.text();
+    QVERIFY(text);
+    const QString shown = calculator.display()->text();
+    const int count = int(shown.size());
+    QCOMPARE(text->characterCount(), count);
+    QCOMPARE(text->text(0, count), shown);
+    QCOMPARE(text->text(0, 1), shown.left(1));
+    QCOMPARE(text->text(count - 1, count), shown.right(1));
+}
+
+void TestAccessibleDisplay::each_character_is_where_it_is_drawn_data()
+{
+    add_shown_texts();
+}
+
+// A character's box holds its ink, is one line of the display's font high, and the
+// point in the middle of its ink is at its offset.
+void TestAccessibleDisplay::each_character_is_where_it_is_drawn()
+{
+    QFETCH(QString, keys);
+
+    Calculator calculator;
+    calculator.press(keys);
+    QLabel *display = calculator.display();
+    QAccessibleTextInterface *text = calculator.text();
+    QVERIFY(text);
+    const QString shown = display->text();
+    const QList<QRect> glyphs = glyphs_drawn(*display);
+    // Words in a message have a space between them, which draws nothing.
+    const QString drawn = QString(shown).remove(u' ');
+    QCOMPARE(glyphs.size(), drawn.size());
+
+    const int line_height = QFontMetrics(display->font()).height();
+    int glyph = 0;
+    for (int offset = 0; offset < shown.size(); ++offset) {
+        const QRect box = text->characterRect(offset);
+        const QString where = QString("«%1» at %2: box %3,%4 %5×%6")
+                                      .arg(shown.at(offset))
+                                      .arg(offset)
+                                      .arg(box.x())
+                                      .arg(box.y())
+                                      .arg(box.width())
+                                      .arg(box.height());
+        QVERIFY2(!box.isEmpty(), qPrintable(where));
+        QVERIFY2(box.height() == line_height, qPrintable(where));
+        if (shown.at(offset) == u' ')
+            continue;
+        // Anti-aliasing may stain the pixel beside a glyph's box.
+        const QRect ink = glyphs.at(glyph++);
+        QVERIFY2(box.adjusted(-1, -1, 1, 1).contains(ink),
+                 qPrintable(where + QString(", ink %1,%2 %3×%4")
+                                            .arg(ink.x())
+                                            .arg(ink.y())
+                                            .arg(ink.width())
+                                            .arg(ink.height())));
+        QCOMPARE(text->offsetAtPoint(ink.center()), offset);
+    }
+    QVERIFY(text->characterRect(-1).isEmpty());
+    QVERIFY(text->characterRect(int(shown.size())).isEmpty());
+}
+
+void TestAccessibleDisplay::points_off_the_characters_are_at_no_offset_data()
+{
+    add_shown_texts();
+}
+
+// Above and below the line of text, beyond the display's right edge, and far from the
+// window, no character stands.
+void TestAccessibleDisplay::points_off_the_characters_are_at_no_offset()
+{
+    QFETCH(QString, keys);
+
+    Calculator calculator;
+    calculator.press(keys);
+    QLabel *display = calculator.display();
+    QAccessibleTextInterface *text = calculator.text();
+    QVERIFY(text);
+    const QList<QRect> glyphs = glyphs_drawn(*display);
+    QVERIFY(!glyphs.isEmpty());
+    const int line_height = QFontMetrics(display->font()).height();
+    const QPoint first = glyphs.first().center();
+    const QPoint last = glyphs.last().center();
+    const int right_edge = display->mapToGlobal(QPoint(display->width(), 0)).x();
+
+    QCOMPARE(text->offsetAtPoint(first - QPoint(0, line_height)), -1);
+    QCOMPARE(text->offsetAtPoint(first + QPoint(0, line_height)), -1);
+    QCOMPARE(text->offsetAtPoint(last - QPoint(0, line_height)), -1);
+    QCOMPARE(text->offsetAtPoint(QPoint(right_edge + 1, last.y())), -1);
+    QCOMPARE(text->offsetAtPoint(QPoint(-10000, -10000)), -1);
+}
+
+// What the display selects, the interface tells; what the interface selects, the
+// display shows selected.
+void TestAccessibleDisplay::selection_is_what_the_display_selects()
+{
+    Calculator calculator;
+    calculator.press("2 × × 6 4 =");
+    QLabel *display = calculator.display();
+    QAccessibleTextInterface *text = calculator.text();
+    QVERIFY(text);
+    const QString shown = display->text();
+    const int count = int(shown.size());
+
+    // Nothing selected: no selection to tell, and the caret within the text.
+    QCOMPARE(text->selectionCount(), 0);
+    QCOMPARE(selection_of(*text), std::pair(0, 0));
+    QVERIFY(text->cursorPosition() >= 0 && text->cursorPosition() <= count);
+
+    text->addSelection(0, 2);
+    QCOMPARE(display->selectedText(), shown.left(2));
+    QCOMPARE(text->selectionCount(), 1);
+    QCOMPARE(selection_of(*text), std::pair(0, 2));
+    QCOMPARE(text->cursorPosition(), 2);
+    // There is one selection: a second one does not exist.
+    QCOMPARE(selection_of(*text, 1), std::pair(0, 0));
+
+    text->removeSelection(0);
+    QVERIFY(!display->hasSelectedText());
+    QCOMPARE(text->selectionCount(), 0);
+    QCOMPARE(selection_of(*text), std::pair(0, 0));
+
+    text->setSelection(0, count - 3, count);
+    QCOMPARE(display->selectedText(), shown.right(3));
+    QCOMPARE(selection_of(*text), std::pair(count - 3, count));
+    QCOMPARE(text->cursorPosition(), count);
+
+    // Only the selection there is can be changed or removed.
+    text->setSelection(1, 0, 1);
+    QCOMPARE(display->selectedText(), shown.right(3));
+    text->removeSelection(1);
+    QCOMPARE(display->selectedText(), shown.right(3));
+
+    text->addSelection(0, count);
+    QCOMPARE(display->selectedText(), shown);
+    QCOMPARE(selection_of(*text), std::pair(0, count));
+}
+
+// A selection made with the keyboard on the display, as a user makes it.
+void TestAccessibleDisplay::selection_made_on_the_display_is_told()
+{
+    Calculator calculator;
+    calculator.press("2 × × 6 4 =");
+    QLabel *display = calculator.display();
+    QAccessibleTextInterface *text = calculator.text();
+    QVERIFY(text);
+    const int count = int(display->text().size());
+
+    calculator.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&calculator.window));
+    display->setFocus();
+    QTest::keyClick(display, Qt::Key_End);
+    QTest::keyClick(display, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(display, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(display->selectedText(), display->text().right(2));
+    QCOMPARE(text->selectionCount(), 1);
+    QCOMPARE(selection_of(*text), std::pair(count - 2, count));
+
+    QTest::keyClick(display, Qt::Key_Home, Qt::ShiftModifier);
+    QCOMPARE(selection_of(*text), std::pair(0, count));
+}
+
+// Setting the caret ends any selection and leaves the caret within the text.
+void TestAccessibleDisplay::caret_moves_off_the_selection()
+{
+    Calculator calculator;
+    calculator.press("1 2 3 4 5 6 7 8");
+    QLabel *display = calculator.display();
+    QAccessibleTextInterface *text = calculator.text();
+    QVERIFY(text);
+    const int count = int(display->text().size());
+
+    text->setSelection(0, 1, 4);
+    QCOMPARE(text->cursorPosition(), 4);
+    text->setCursorPosition(2);
+    QVERIFY(!display->hasSelectedText());
+    QCOMPARE(text->selectionCount(), 0);
+    QCOMPARE(selection_of(*text), std::pair(0, 0));
+    QVERIFY(text->cursorPosition() >= 0 && text->cursorPosition() <= count);
+}
+
+void TestAccessibleDisplay::one_run_of_attributes_covers_the_text_data()
+{
+    add_shown_texts();
+}
+
+// The display draws all its text in one font and colour: whatever character a braille
+// display asks about, its attributes run from the first character to the last.
+void TestAccessibleDisplay::one_run_of_attributes_covers_the_text()
+{
+    QFETCH(QString, keys);
+
+    Calculator calculator;
+    calculator.press(keys);
+    QAccessibleTextInterface *text = calculator.text();
+    QVERIFY(text);
+    const int count = int(calculator.display()->text().size());
+    QCOMPARE(attribute_run_at(*text, 0), std::pair(0, count));
+    QCOMPARE(attribute_run_at(*text, count / 2), std::pair(0, count));
+    QCOMPARE(attribute_run_at(*text, count - 1), std::pair(0, count));
+}
+
+// After C the display is blank: no character, no box, no selection, attributes that
+// cover nothing.
+void TestAccessibleDisplay::blank_display_has_no_characters()
+{
+    Calculator calculator;
+    calculator.press("5 C");
+    const QLabel *display = calculator.display();
+    QCOMPARE(display->text(), QString());
+    QAccessibleTextInterface *text = calculator.text();
+    QVERIFY(text);
+
+    QCOMPARE(text->characterCount(), 0);
+    QCOMPARE(text->text(0, 0), QString());
+    QVERIFY(text->characterRect(0).isEmpty());
+    const QPoint middle = display->mapToGlobal(display->rect().center());
+    QCOMPARE(text->offsetAtPoint(middle), -1);
+    QCOMPARE(text->selectionCount(), 0);
+    QCOMPARE(selection_of(*text), std::pair(0, 0));
+    QCOMPARE(text->cursorPosition(), 0);
+    QCOMPARE(attribute_run_at(*text, 0), std::pair(0, 0));
+}
+
+QTEST_MAIN(TestAccessibleDisplay)
+#include "tst_accessible_display.moc"
