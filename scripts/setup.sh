@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building the calculator needs; with "package"
-# also those that cpack needs, with "test" those and the ones its tests need.
+# also those that dpkg-buildpackage needs, with "test" those and the ones its tests need.
 # Runs apt-get only for what is missing.
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev libgmp-dev
           fonts-crosextra-carlito fonts-dejavu-core)
-# cpack's Debian package: dpkg-shlibdeps, which uses file, finds the libraries it depends on.
+# The source and binary packages, built by dpkg-buildpackage with debhelper; the tests
+# that run during the build need the fonts above and adwaita-qt6 below.
 if [[ "${1:-}" == package || "${1:-}" == test ]]; then
-    packages+=(dpkg-dev file)
+    packages+=(dpkg-dev debhelper adwaita-qt6)
 fi
 if [[ "${1:-}" == test ]]; then
     packages+=(clang libclang-rt-14-dev desktop-file-utils weston qt6-wayland lintian appstream
-              git diffoscope-minimal)
+              git diffoscope-minimal autopkgtest)
     # The screen-reader checks: an accessibility bus, an AT-SPI client and a display;
     # and Orca speaking through espeak-ng, on a desktop with a window manager.
     # xvfb-run, for checks on X11, needs xauth.

@@ -20,7 +20,7 @@ grep -qx 'Categories=Utility;Calculator;' "$entry"
 grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/calculator.svg"
 grep -q '<launchable type="desktop-id">calculator.desktop</launchable>' \
     "$prefix/share/metainfo/calculator.metainfo.xml"
-gzip -dc "$prefix/share/man/man1/calculator.1.gz" | grep -q '^\.TH CALCULATOR 1 '
+grep -q '^\.TH CALCULATOR 1 ' "$prefix/share/man/man1/calculator.1"
 
 # Qt and GMP are the system's: neither program searches anywhere else for its
 # libraries, least of all the working directory, which an empty entry would mean.

@@ -1,23 +1,22 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs Debian's and AppStream's own checkers on what the build packages: lintian on
-# the .deb, appstreamcli on the tree it installs (the metainfo, with the desktop
-# entry and icon it names). Two complaints are let through: lintian's about the
-# default maintainer address, which the packager sets (CALCULATOR_MAINTAINER), and
-# appstreamcli's about a component id that is no reverse domain name, since the
-# project owns no domain and its desktop entry and icon are plainly "calculator".
-# usage: package_checkers.sh BUILD_DIR
+# Runs Debian's and AppStream's own checkers on what the package script built: lintian,
+# pedantic, on the source and binary packages that the .changes lists, and appstreamcli
+# on the tree that the binary package installs (the metainfo, with the desktop entry and
+# icon it names). lintian's overrides, each with its reason, are in debian/. One
+# complaint of appstreamcli is let through: a component id that is no reverse domain
+# name, since the project owns no domain and its desktop entry and icon are plainly
+# "calculator".
+# usage: package_checkers.sh PACKAGE_DIR
 set -eu
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-(cd "$1" && cpack -G DEB -B "$scratch/out" >/dev/null)
-package=$(ls "$scratch"/out/calculator_*.deb)
 
-lintian --fail-on error,warning \
-    --suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog "$package"
-echo "lintian: no error, no warning"
+changes=$(ls "$1"/calculator_*.changes)
+lintian --pedantic --fail-on error,warning "$changes"
+echo "lintian --pedantic: no error, no warning"
 
-dpkg-deb -x "$package" "$scratch/root"
+dpkg-deb -x "$(ls "$1"/calculator_*.deb)" "$scratch/root"
 status=0
 appstreamcli validate-tree --no-net "$scratch/root" >"$scratch/appstream" 2>&1 || status=$?
 cat "$scratch/appstream"
