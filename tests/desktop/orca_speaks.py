@@ -33,7 +33,7 @@ from gi.repository import GLib
 
 from designed_form import KEY_NAMES, TITLE
 from private_desktop import end_on_termination, spoken_words, start, \
-    start_accessibility_bus, start_display, wait_until
+    start_accessibility_bus, start_display, wait_until, window_titled
 
 # Orca starts slowly on a busy machine; each thing the check waits for may take this long,
 TIMEOUT = 90  # seconds
@@ -253,10 +253,7 @@ def main(program):
 
         # Where the focus is, as the program tells it over AT-SPI, by the name Orca gives it.
         def window():
-            desktop = pyatspi.Registry.getDesktop(0)
-            return next((frame for application in desktop if application is not None
-                         for frame in application if frame is not None and frame.name == TITLE),
-                        None)
+            return window_titled(pyatspi, TITLE)
 
         wait(lambda: window() is not None, lambda: f"no window «{TITLE}» on the accessibility bus")
         stops = {}

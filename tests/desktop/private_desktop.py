@@ -11,6 +11,7 @@ import select
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 from pathlib import Path
 
@@ -54,6 +55,30 @@ def start(stack, command, timeout, **options):
 
     stack.callback(stop)
     return process
+
+
+def start_with_accessibility(stack, program, timeout):
+    """Starts the calculator on the check's X display with its accessibility on, as
+    on a desktop where a screen reader runs."""
+    runtime = stack.enter_context(tempfile.TemporaryDirectory())
+    return start(stack, [program], timeout, env=dict(os.environ, QT_QPA_PLATFORM="xcb",
+                                                     QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                                                     XDG_RUNTIME_DIR=runtime))
+
+
+def descendants(accessible):
+    """Every accessible object under this one, depth first."""
+    for child in accessible:
+        yield child
+        yield from descendants(child)
+
+
+def window_titled(pyatspi, title):
+    """The window with this title on the accessibility bus, or None while there is none."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    return next((frame for application in desktop if application is not None
+                 for frame in application if frame is not None and frame.name == title),
+                None)
 
 
 def start_display(stack, timeout):

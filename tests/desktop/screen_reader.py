@@ -16,13 +16,11 @@ run it inside a session bus of its own too, as above. Debian's python3-pyatspi
 is the client, hence the system's Python."""
 
 import contextlib
-import os
 import sys
-import tempfile
 
 from designed_form import KEY_NAMES, TITLE
-from private_desktop import end_on_termination, spoken_words, start, \
-    start_accessibility_bus, start_display, wait_until
+from private_desktop import descendants, end_on_termination, spoken_words, \
+    start_accessibility_bus, start_display, start_with_accessibility, wait_until, window_titled
 
 TIMEOUT = 10  # seconds, for each thing the check waits for
 
@@ -55,12 +53,6 @@ SEQUENCES = [
 ]
 # What the full display tells of a dropped key: the last row ends with one.
 DISPLAY_FULL = "Дисплей заполнен"
-
-
-def descendants(accessible):
-    for child in accessible:
-        yield child
-        yield from descendants(child)
 
 
 def read_as_braille(pyatspi, display, text):
@@ -131,16 +123,10 @@ def main(program):
                                                            event.source.name)),
             "object:state-changed:showing")
 
-        runtime = stack.enter_context(tempfile.TemporaryDirectory())
-        start(stack, [program], TIMEOUT, env=dict(os.environ, QT_QPA_PLATFORM="xcb",
-                                                  QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                                                  XDG_RUNTIME_DIR=runtime))
+        start_with_accessibility(stack, program, TIMEOUT)
 
         def window():
-            desktop = pyatspi.Registry.getDesktop(0)
-            return next((frame for application in desktop if application is not None
-                         for frame in application if frame is not None and frame.name == TITLE),
-                        None)
+            return window_titled(pyatspi, TITLE)
 
         wait_until(lambda: window() is not None, lambda: f"no window «{TITLE}»", TIMEOUT)
         widgets = list(descendants(window()))

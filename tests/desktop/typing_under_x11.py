@@ -11,27 +11,19 @@ The program runs on a display and an accessibility bus of the check's own. Debia
 python3-pyatspi is the client, hence the system's Python."""
 
 import contextlib
-import os
 import subprocess
 import sys
-import tempfile
 
-from private_desktop import end_on_termination, start, start_accessibility_bus, \
-    start_display, wait_until
+from designed_form import TITLE
+from private_desktop import descendants, end_on_termination, start_accessibility_bus, \
+    start_display, start_with_accessibility, wait_until, window_titled
 
-TITLE = "Калькулятор"
 TIMEOUT = 30  # seconds, for each thing the check waits for
 
 # 40 characters, each a key: (1+2)×3-4÷5 = 8.2, ×10 = 82, +1234567 = 1234649,
 # -49 = 1234600, ×2 (Return) = 2469200, ÷4 = 617300, +1.5 (a comma) = 617301.5.
 TYPED = "(1+2)*3-4/5=*10=+1234567=-49=*2\n/4=+1,5="
 SHOWN = "617301.5"
-
-
-def descendants(accessible):
-    for child in accessible:
-        yield child
-        yield from descendants(child)
 
 
 def main(program):
@@ -43,16 +35,10 @@ def main(program):
         # Only once the accessibility bus is up: the client connects on import.
         import pyatspi
 
-        runtime = stack.enter_context(tempfile.TemporaryDirectory())
-        start(stack, [program], TIMEOUT, env=dict(os.environ, QT_QPA_PLATFORM="xcb",
-                                                  QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                                                  XDG_RUNTIME_DIR=runtime))
+        start_with_accessibility(stack, program, TIMEOUT)
 
         def window():
-            desktop = pyatspi.Registry.getDesktop(0)
-            return next((frame for application in desktop if application is not None
-                         for frame in application if frame is not None and frame.name == TITLE),
-                        None)
+            return window_titled(pyatspi, TITLE)
 
         wait_until(lambda: window() is not None, lambda: f"no window «{TITLE}»", TIMEOUT)
         display = next(widget for widget in descendants(window())
