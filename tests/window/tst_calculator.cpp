@@ -56,6 +56,15 @@ public:
     QString display() const { return label()->text(); }
     QLabel *label() const { return window_driver::display(window); }
 
+    // The display's menu as a right click in its middle opens it, or none.
+    QMenu *right_click_display() const
+    {
+        const QPoint centre = label()->rect().center();
+        QContextMenuEvent right_click(QContextMenuEvent::Mouse, centre, label()->mapToGlobal(centre));
+        QApplication::sendEvent(label(), &right_click);
+        return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    }
+
     MainWindow window;
 };
 
@@ -449,11 +458,7 @@ void TestCalculator::display_is_copied_from_its_menu()
         calculator.label()->setSelection(0, 1);
     QApplication::clipboard()->setText("earlier");
 
-    const QPoint centre = calculator.label()->rect().center();
-    QContextMenuEvent right_click(QContextMenuEvent::Mouse, centre,
-                                  calculator.label()->mapToGlobal(centre));
-    QApplication::sendEvent(calculator.label(), &right_click);
-    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QMenu *menu = calculator.right_click_display();
     QVERIFY(menu);
     QStringList captions;
     for (const QAction *action : menu->actions())
@@ -789,11 +794,7 @@ void TestCalculator::paste_item_needs_text_on_the_clipboard()
     for (const QString &clipboard : { QString(), QString("7×6") }) {
         Calculator calculator;
         QApplication::clipboard()->setText(clipboard);
-        const QPoint centre = calculator.label()->rect().center();
-        QContextMenuEvent right_click(QContextMenuEvent::Mouse, centre,
-                                      calculator.label()->mapToGlobal(centre));
-        QApplication::sendEvent(calculator.label(), &right_click);
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QMenu *menu = calculator.right_click_display();
         QVERIFY(menu);
         QAction *paste = menu->actions().last();
         QCOMPARE(paste->text(), text_of(Phrase::paste));
