@@ -366,13 +366,22 @@ def main(program):
             failures.append("the result never reached the braille line")
 
         # Typed on the keyboard, with the focus on a key: Orca says the result once.
+        # Qt asks Orca about each key before the program sees it, and pairs Orca's
+        # answers with its keys in order; on a loaded machine a late answer can pair
+        # with the next key and deliver one twice. So each key waits for the display
+        # to show it; typing at full speed is checked without a screen reader.
         mark = transcript.mark()
         xdotool("key", "Tab")
         focus = 0
         hear(mark, lambda u: names_key(u, TAB_ORDER[focus]), "Tab should come round to the keys")
+        display_text = stops[DISPLAY].queryText()
         typed = transcript.mark()
-        xdotool("key", "Escape")
-        xdotool("type", "--delay", "0", "5+3=")
+        for key, shown in (("Escape", ""), ("5", "5"), ("plus", "5+"), ("3", "5+3"),
+                           ("equal", "8")):
+            xdotool("key", key)
+            wait(lambda: display_text.getText(0, -1) == shown,
+                 lambda: f"after {key} the display shows «{display_text.getText(0, -1)}», "
+                         f"not «{shown}»")
         hear(typed, lambda u: "8" in u, "Orca should say «8» after 5+3= is typed")
         move_to(TAB_ORDER[focus + 1])
         said = transcript.utterances[typed:transcript.mark()]
