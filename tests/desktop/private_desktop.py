@@ -93,7 +93,17 @@ def start_display(stack, timeout):
     number = os.read(ready, 64).strip() if select.select([ready], [], [], timeout)[0] else b""
     if not number:
         raise AssertionError("Xvfb did not start")
-    os.environ["DISPLAY"] = ":" + number.decode()
+    # Once seen to name its display before the calculator could open it: the check
+    # waits until an X client, xdotool, is served there.
+    display = ":" + number.decode()
+    wait_until(lambda: _serves_clients(display),
+               lambda: f"Xvfb named display {display}, but serves no client there", timeout)
+    os.environ["DISPLAY"] = display
+
+
+def _serves_clients(display):
+    return subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=display),
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
 
 
 def start_accessibility_bus(stack, timeout):
