@@ -36,9 +36,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and writes its number once it accepts clients.
+# Xvfb picks a free display itself and writes its number once it accepts clients. It
+# must not reset between the programs: a reset drops a client that is connecting.
 exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp 2>"$results/xvfb.log" &
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset 2>"$results/xvfb.log" &
 xvfb_pid=$!
 read -r -t 10 -u "$display_fd" number || { cat "$results/xvfb.log" >&2; exit 1; }
 exec {display_fd}<&-

@@ -6,7 +6,7 @@
 # xvfb, xauth, xdotool, imagemagick and qt6ct.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-[[ -n "${INSIDE_XVFB:-}" ]] || exec env INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1400x1200x24" "$0" "$@"
+[[ -n "${INSIDE_XVFB:-}" ]] || exec env INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1400x1200x24 -noreset" "$0" "$@"
 
 program=${1:-build/src/calculator}
 # Each key's centre, from its cell in the form: the grid's columns are 82 pixels

@@ -7,10 +7,10 @@
 # (xvfb-run).
 # Runs are one at a time on a machine; a calculator that someone installed is left
 # alone, and the check fails.
-# usage: xvfb-run -a installed_package.sh PACKAGE_DIR
+# usage: xvfb-run -a -s -noreset installed_package.sh PACKAGE_DIR
 set -eu
 package=$(realpath "$(ls "$1"/calculator_*.deb)")
-title=Калькулятор
+title=$(cd "$(dirname "$0")" && python3 -c "from designed_form import TITLE; print(TITLE)")
 timeout=60
 as_root=""
 [ "$(id -u)" = 0 ] || as_root=sudo

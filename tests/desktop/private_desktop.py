@@ -84,8 +84,11 @@ def window_titled(pyatspi, title):
 def start_display(stack, timeout):
     """Starts Xvfb on a free display, which it writes out once it accepts clients."""
     ready, written = os.pipe()
+    # Without -noreset, Xvfb resets whenever its last client leaves, and drops a client
+    # that is still connecting: a calculator that starts as a helper such as the
+    # accessibility bus's launcher lets go of the display finds no display.
     start(stack, ["Xvfb", "-displayfd", str(written), "-screen", "0", "1024x768x24",
-                  "-nolisten", "tcp"], timeout, pass_fds=[written])
+                  "-nolisten", "tcp", "-noreset"], timeout, pass_fds=[written])
     os.close(written)
     # Xvfb writes the number, then a line feed; closing early would cut off the
     # second write and stop Xvfb.
@@ -93,17 +96,7 @@ def start_display(stack, timeout):
     number = os.read(ready, 64).strip() if select.select([ready], [], [], timeout)[0] else b""
     if not number:
         raise AssertionError("Xvfb did not start")
-    # Once seen to name its display before the calculator could open it: the check
-    # waits until an X client, xdotool, is served there.
-    display = ":" + number.decode()
-    wait_until(lambda: _serves_clients(display),
-               lambda: f"Xvfb named display {display}, but serves no client there", timeout)
-    os.environ["DISPLAY"] = display
-
-
-def _serves_clients(display):
-    return subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=display),
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+    os.environ["DISPLAY"] = ":" + number.decode()
 
 
 def start_accessibility_bus(stack, timeout):
