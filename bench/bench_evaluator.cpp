@@ -6,6 +6,7 @@
 
 #include "evaluator.h"
 #include "keypad.h"
+#include "run_benchmarks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -91,10 +92,5 @@ int main(int argc, char** argv)
                                      entry)
                 ->Unit(benchmark::kMillisecond);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_benchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 // menu puts on the clipboard to copy the whole number, and the glance that the tooltip shows.
 
 #include "keypad.h"
+#include "run_benchmarks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,10 +48,5 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark((std::string("glance/") + keys).c_str(), writes<&FullValue::glance>, keys)
                 ->Unit(benchmark::kMicrosecond);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_benchmarks(argc, argv);
 }

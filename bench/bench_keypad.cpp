@@ -9,6 +9,7 @@
 #include "gmp_memory.h"
 
 #include "keypad.h"
+#include "run_benchmarks.h"
 
 #include <benchmark/benchmark.h>
 #include <gmp.h>
@@ -79,10 +80,5 @@ int main(int argc, char **argv)
         register_presses("typical", keys, benchmark::kMicrosecond);
     for (const char *keys : heavy_presses)
         register_presses("heavy", keys, benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_benchmarks(argc, argv);
 }

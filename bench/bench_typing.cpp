@@ -2,6 +2,7 @@
 // Time of the same keys clicked, typed and pasted on a fresh keypad: 16 digits that fill
 // the display, an expression with its =, and a paste refused for its length.
 #include "keypad.h"
+#include "run_benchmarks.h"
 #include "typing.h"
 
 #include <benchmark/benchmark.h>
@@ -70,10 +71,5 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("paste/a million digits, refused", paste,
                                  u'1' + QString(999999, u'0'))
             ->Unit(benchmark::kMicrosecond);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_benchmarks(argc, argv);
 }

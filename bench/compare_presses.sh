@@ -22,7 +22,7 @@ older=$(mktemp -d)
 scratch=$(mktemp -d)
 trap 'rm -rf "$older" "$scratch"' EXIT
 git archive "$older_commit" | tar -x -C "$older"
-cp bench/bench_keypad.cpp bench/press_keys.cpp bench/gmp_memory.h bench/gmp_memory.cpp "$older/bench/"
+cp bench/bench_keypad.cpp bench/run_benchmarks.h bench/press_keys.cpp bench/gmp_memory.h bench/gmp_memory.cpp "$older/bench/"
 grep -q bench_keypad "$older/bench/CMakeLists.txt" || cat >>"$older/bench/CMakeLists.txt" <<'CMAKE'
 add_executable(bench_keypad bench_keypad.cpp gmp_memory.cpp)
 target_link_libraries(bench_keypad PRIVATE keypad PkgConfig::GMP benchmark::benchmark)
