@@ -159,11 +159,13 @@ int DisplayLabel::place_nearest(const QPoint &point) const
     const QFontMetrics metrics(font());
     const int origin = text_origin().x();
     int nearest = 0;
+    int nearest_distance = std::abs(point.x() - origin);
     for (int place = 1; place <= shown.size(); ++place) {
-        const int edge = origin + metrics.horizontalAdvance(shown.left(place));
-        const int nearest_edge = origin + metrics.horizontalAdvance(shown.left(nearest));
-        if (std::abs(point.x() - edge) < std::abs(point.x() - nearest_edge))
+        const int distance = std::abs(point.x() - origin - metrics.horizontalAdvance(shown.left(place)));
+        if (distance < nearest_distance) {
             nearest = place;
+            nearest_distance = distance;
+        }
     }
     return nearest;
 }
