@@ -6,8 +6,8 @@
 #include "spoken_form.h"
 
 #include <QAccessibleObject>
-#include <QFontMetrics>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -90,7 +90,7 @@ QAccessibleInterface *kept_for(QObject *anchor, Made make)
 
 } // namespace
 
-AccessibleDisplay::AccessibleDisplay(QLabel *display)
+AccessibleDisplay::AccessibleDisplay(DisplayLabel *display)
     : QAccessibleWidget(display, QAccessible::Notification)
 {
 }
@@ -127,23 +127,11 @@ int AccessibleDisplay::characterCount() const
     return int(display()->text().size());
 }
 
-QPoint AccessibleDisplay::text_origin() const
-{
-    const QFontMetrics metrics(display()->font());
-    const QRect area = display()->contentsRect();
-    const int width = metrics.horizontalAdvance(display()->text());
-    return { area.right() + 1 - width, area.center().y() - metrics.height() / 2 };
-}
-
 QRect AccessibleDisplay::characterRect(int offset) const
 {
-    const QString shown = display()->text();
-    if (offset < 0 || offset >= shown.size())
+    const QRect local = display()->character_rect(offset);
+    if (local.isNull())
         return {};
-    const QFontMetrics metrics(display()->font());
-    const QPoint origin = text_origin();
-    const QRect local(origin.x() + metrics.horizontalAdvance(shown.left(offset)), origin.y(),
-                      metrics.horizontalAdvance(shown.at(offset)), metrics.height());
     return { display()->mapToGlobal(local.topLeft()), local.size() };
 }
 
@@ -158,16 +146,18 @@ int AccessibleDisplay::offsetAtPoint(const QPoint &point) const
 
 int AccessibleDisplay::selectionCount() const
 {
-    return display()->hasSelectedText() ? 1 : 0;
+    return display()->anchor() != display()->caret() ? 1 : 0;
 }
 
 void AccessibleDisplay::selection(int selectionIndex, int *startOffset, int *endOffset) const
 {
     *startOffset = *endOffset = 0;
-    if (selectionIndex != 0 || !display()->hasSelectedText())
+    if (selectionIndex != 0 || selectionCount() == 0)
         return;
-    *startOffset = display()->selectionStart();
-    *endOffset = *startOffset + int(display()->selectedText().size());
+    const int anchor = display()->anchor();
+    const int caret = display()->caret();
+    *startOffset = std::min(anchor, caret);
+    *endOffset = std::max(anchor, caret);
 }
 
 void AccessibleDisplay::addSelection(int startOffset, int endOffset)
@@ -184,21 +174,17 @@ void AccessibleDisplay::removeSelection(int selectionIndex)
 void AccessibleDisplay::setSelection(int selectionIndex, int startOffset, int endOffset)
 {
     if (selectionIndex == 0)
-        display()->setSelection(startOffset, endOffset - startOffset);
+        display()->select(startOffset, endOffset);
 }
 
-// A label tells of its selection, not of its cursor; the cursor ends the selection.
 int AccessibleDisplay::cursorPosition() const
 {
-    int start = 0;
-    int end = 0;
-    selection(0, &start, &end);
-    return end;
+    return display()->caret();
 }
 
 void AccessibleDisplay::setCursorPosition(int position)
 {
-    display()->setSelection(position, 0);
+    display()->place_caret(position);
 }
 
 // The display shows all its text at once.
@@ -258,12 +244,12 @@ QAccessibleInterface *AccessibleDisplay::notice(const QString &phrase)
     return notice;
 }
 
-const QLabel *AccessibleDisplay::display() const
+const DisplayLabel *AccessibleDisplay::display() const
 {
-    return static_cast<const QLabel *>(widget());
+    return static_cast<const DisplayLabel *>(widget());
 }
 
-QLabel *AccessibleDisplay::display()
+DisplayLabel *AccessibleDisplay::display()
 {
-    return static_cast<QLabel *>(widget());
+    return static_cast<DisplayLabel *>(widget());
 }

@@ -7,6 +7,7 @@
 #include <QAccessibleWidget>
 #include <QObject>
 
+class DisplayLabel;
 class QLabel;
 
 // The display as screen readers see it: a notification whose name is what it shows,
@@ -17,7 +18,7 @@ class QLabel;
 class AccessibleDisplay : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
-    explicit AccessibleDisplay(QLabel *display);
+    explicit AccessibleDisplay(DisplayLabel *display);
 
     void *interface_cast(QAccessible::InterfaceType type) override;
     QString text(QAccessible::Text kind) const override;
@@ -49,11 +50,8 @@ public:
     static void tell(QLabel *display, const QString &phrase);
 
 private:
-    const QLabel *display() const;
-    QLabel *display();
-    // Where the display's text starts on screen: it is drawn right-aligned and
-    // vertically centred.
-    QPoint text_origin() const;
+    const DisplayLabel *display() const;
+    DisplayLabel *display();
 
     // The notification that says a phrase when shown, no part of the window's tree:
     // see NoticeBoard in the source.

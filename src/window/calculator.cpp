@@ -272,7 +272,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 void MainWindow::select_whole_display()
 {
     const QString text = ui->screen->text();
-    ui->screen->setSelection(0, int(text.size()));
+    ui->screen->select(0, int(text.size()));
     // What is selected is what a middle click pastes, as after a drag; a blank
     // display leaves the last selection there.
     QClipboard *clipboard = QGuiApplication::clipboard();
@@ -297,7 +297,7 @@ bool MainWindow::show_whole_value(const QHelpEvent &rest)
 void MainWindow::show_on_display(const Keypad::Display &display)
 {
     ui->screen->setStyleSheet(style_sheet_of(display.look));
-    ui->screen->setText(display.text);
+    ui->screen->show_text(display.text);
     // A key that the full display drops shows that it did, beside the display as it was.
     if (display.announcement == Keypad::Announcement::display_full)
         ui->screen->show_note(text_of(Refusal::display_full));

@@ -1,11 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display_label.h"
 
+#include <QAccessible>
 #include <QColor>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <iterator>
+#include <optional>
 
 namespace {
 
@@ -21,6 +31,53 @@ const QColor note_background(0x23, 0x38, 0x0F);
 const QColor note_colour(Qt::white);
 constexpr int note_margin = 4;
 
+using Motion = DisplayLabel::Motion;
+
+// The keys that move the caret as in a text field, each with its move and whether it
+// selects on the way. The text is one line: the keys for lines and pages move nothing.
+struct KeyMotion
+{
+    QKeySequence::StandardKey key;
+    std::optional<Motion> motion;
+    bool selects;
+};
+constexpr KeyMotion key_motions[] = {
+    { QKeySequence::MoveToPreviousChar, Motion::previous_character, false },
+    { QKeySequence::SelectPreviousChar, Motion::previous_character, true },
+    { QKeySequence::MoveToNextChar, Motion::next_character, false },
+    { QKeySequence::SelectNextChar, Motion::next_character, true },
+    { QKeySequence::MoveToPreviousWord, Motion::previous_word, false },
+    { QKeySequence::SelectPreviousWord, Motion::previous_word, true },
+    { QKeySequence::MoveToNextWord, Motion::next_word, false },
+    { QKeySequence::SelectNextWord, Motion::next_word, true },
+    { QKeySequence::MoveToStartOfLine, Motion::start, false },
+    { QKeySequence::SelectStartOfLine, Motion::start, true },
+    { QKeySequence::MoveToStartOfBlock, Motion::start, false },
+    { QKeySequence::SelectStartOfBlock, Motion::start, true },
+    { QKeySequence::MoveToStartOfDocument, Motion::start, false },
+    { QKeySequence::SelectStartOfDocument, Motion::start, true },
+    { QKeySequence::MoveToEndOfLine, Motion::end, false },
+    { QKeySequence::SelectEndOfLine, Motion::end, true },
+    { QKeySequence::MoveToEndOfBlock, Motion::end, false },
+    { QKeySequence::SelectEndOfBlock, Motion::end, true },
+    { QKeySequence::MoveToEndOfDocument, Motion::end, false },
+    { QKeySequence::SelectEndOfDocument, Motion::end, true },
+    { QKeySequence::MoveToPreviousLine, std::nullopt, false },
+    { QKeySequence::SelectPreviousLine, std::nullopt, true },
+    { QKeySequence::MoveToNextLine, std::nullopt, false },
+    { QKeySequence::SelectNextLine, std::nullopt, true },
+    { QKeySequence::MoveToPreviousPage, std::nullopt, false },
+    { QKeySequence::SelectPreviousPage, std::nullopt, true },
+    { QKeySequence::MoveToNextPage, std::nullopt, false },
+    { QKeySequence::SelectNextPage, std::nullopt, true },
+};
+
+// The ends of a selection, the first first.
+std::pair<int, int> in_order(int one_end, int other_end)
+{
+    return std::minmax(one_end, other_end);
+}
+
 } // namespace
 
 DisplayLabel::DisplayLabel(QWidget *parent) : QLabel(parent)
@@ -28,6 +85,149 @@ DisplayLabel::DisplayLabel(QWidget *parent) : QLabel(parent)
     note_timer.setSingleShot(true);
     note_timer.setInterval(note_time);
     connect(&note_timer, &QTimer::timeout, this, &DisplayLabel::hide_note);
+}
+
+void DisplayLabel::show_text(const QString &shown)
+{
+    if (shown == text())
+        return;
+    setText(shown);
+    place_caret(0);
+}
+
+// A selection set through QLabel::setSelection passes the display by: where the
+// label's selection is not the display's, the label's holds, with the caret at its end.
+std::pair<int, int> DisplayLabel::anchor_and_caret() const
+{
+    if (!hasSelectedText())
+        return { caret_at, caret_at };
+    const int start = selectionStart();
+    const int end = start + int(selectedText().size());
+    if (in_order(anchor_at, caret_at) == std::pair(start, end))
+        return { anchor_at, caret_at };
+    return { start, end };
+}
+
+void DisplayLabel::select(int anchor, int caret)
+{
+    const int length = int(text().size());
+    anchor = std::clamp(anchor, 0, length);
+    caret = std::clamp(caret, 0, length);
+    const auto [anchor_was, caret_was] = anchor_and_caret();
+    const bool selection_changes = in_order(anchor, caret) != in_order(anchor_was, caret_was);
+    const bool caret_moves = caret != caret_was;
+    anchor_at = anchor;
+    caret_at = caret;
+    // Always, for the label may have moved its own caret, as when it takes a new text.
+    setSelection(anchor, caret - anchor);
+    if (!QAccessible::isActive())
+        return;
+    if (selection_changes) {
+        const auto [start, end] = in_order(anchor, caret);
+        QAccessibleTextSelectionEvent selected(this, start, end);
+        selected.setCursorPosition(caret);
+        QAccessible::updateAccessibility(&selected);
+    }
+    if (caret_moves) {
+        QAccessibleTextCursorEvent moved(this, caret);
+        QAccessible::updateAccessibility(&moved);
+    }
+}
+
+QPoint DisplayLabel::text_origin() const
+{
+    const QFontMetrics metrics(font());
+    const QRect area = contentsRect();
+    const int width = metrics.horizontalAdvance(text());
+    return { area.right() + 1 - width, area.center().y() - metrics.height() / 2 };
+}
+
+QRect DisplayLabel::character_rect(int offset) const
+{
+    const QString shown = text();
+    if (offset < 0 || offset >= shown.size())
+        return {};
+    const QFontMetrics metrics(font());
+    const QPoint origin = text_origin();
+    return { origin.x() + metrics.horizontalAdvance(shown.left(offset)), origin.y(),
+             metrics.horizontalAdvance(shown.at(offset)), metrics.height() };
+}
+
+int DisplayLabel::place_nearest(const QPoint &point) const
+{
+    const QString shown = text();
+    const QFontMetrics metrics(font());
+    const int origin = text_origin().x();
+    int nearest = 0;
+    int nearest_distance = std::abs(point.x() - origin);
+    for (int place = 1; place <= shown.size(); ++place) {
+        const int distance = std::abs(point.x() - origin - metrics.horizontalAdvance(shown.left(place)));
+        if (distance < nearest_distance) {
+            nearest = place;
+            nearest_distance = distance;
+        }
+    }
+    return nearest;
+}
+
+int DisplayLabel::place_after(Motion motion) const
+{
+    const int caret = this->caret();
+    // Where characters and words begin, as Qt's text fields find them.
+    const QTextLayout places(text(), font());
+    switch (motion) {
+    case Motion::previous_character:
+        return places.previousCursorPosition(caret);
+    case Motion::next_character:
+        return places.nextCursorPosition(caret);
+    case Motion::previous_word:
+        return places.previousCursorPosition(caret, QTextLayout::SkipWords);
+    case Motion::next_word:
+        return places.nextCursorPosition(caret, QTextLayout::SkipWords);
+    case Motion::start:
+        return 0;
+    case Motion::end:
+        return int(text().size());
+    }
+    Q_UNREACHABLE();
+}
+
+void DisplayLabel::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::SelectAll)) {
+        select(0, int(text().size()));
+        return;
+    }
+    const auto found = std::find_if(std::begin(key_motions), std::end(key_motions),
+                                    [event](const KeyMotion &entry) { return event->matches(entry.key); });
+    if (found == std::end(key_motions)) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    if (!found->motion)
+        return;
+    const int place = place_after(*found->motion);
+    select(found->selects ? anchor() : place, place);
+}
+
+// The label places its caret for the mouse; the display puts it at the place nearest
+// to the pointer, and the label's caret with it.
+void DisplayLabel::mousePressEvent(QMouseEvent *event)
+{
+    const int anchor_was = anchor();
+    QLabel::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int place = place_nearest(event->position().toPoint());
+    select(event->modifiers().testFlag(Qt::ShiftModifier) ? anchor_was : place, place);
+}
+
+void DisplayLabel::mouseMoveEvent(QMouseEvent *event)
+{
+    const int anchor_was = anchor();
+    QLabel::mouseMoveEvent(event);
+    if (event->buttons().testFlag(Qt::LeftButton))
+        select(anchor_was, place_nearest(event->position().toPoint()));
 }
 
 void DisplayLabel::show_note(const QString &note)

@@ -6,8 +6,8 @@ keys with Space and some with the mouse, and listens for every result and
 message, for the entry after C, ⌫ and ⁺/₋ (a blank one and an expression among
 them), and for a key that the full display drops, each without the role's word
 «уведомление». Then it moves on to the display, asks Orca where it is, looks
-for the display on Orca's braille line, and opens the display's menu from the
-keyboard. What Orca says is read from its debug log,
+for the display on Orca's braille line, moves the caret along it, and opens the
+display's menu from the keyboard. What Orca says is read from its debug log,
 whose SPEECH OUTPUT lines are the words it sends to speech-dispatcher (espeak-ng
 speaks them into ALSA's null device), and whose BRAILLE LINE lines are what a
 braille display would show.
@@ -364,6 +364,18 @@ def main(program):
         print("braille: " + " | ".join(braille))
         if not any(EXPONENT_SPOKEN in line for line in braille):
             failures.append("the result never reached the braille line")
+
+        # On the focused display, the caret moves as in a text field, and Orca says the
+        # character it comes to.
+        shown = stops[DISPLAY].queryText().getText(0, -1)
+        xdotool("key", "End")
+        for key, character in (("Left", shown[-1]), ("Left", shown[-2]), ("Home", shown[0]),
+                               ("Right", shown[1])):
+            mark = transcript.mark()
+            xdotool("key", key)
+            hear(mark, lambda u, expected=character: u == expected,
+                 f"{key} on «{shown}» should say «{character}»")
+            print(f"{key} on the display: " + " | ".join(transcript.since(mark)))
 
         # Typed on the keyboard, with the focus on a key: Orca says the result once.
         # Qt asks Orca about each key before the program sees it, and pairs Orca's

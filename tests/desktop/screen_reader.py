@@ -16,6 +16,7 @@ run it inside a session bus of its own too, as above. Debian's python3-pyatspi
 is the client, hence the system's Python."""
 
 import contextlib
+import subprocess
 import sys
 
 from designed_form import KEY_NAMES, TITLE
@@ -97,6 +98,37 @@ def read_as_braille(pyatspi, display, text):
         assert text.getNSelections() == 0, f"«{shown}» still selected"
 
 
+def follow_the_caret(pyatspi, window_id, display, text, caret_moves):
+    """Moves the caret along the focused display with real keys, as a user reading it
+    does, and hears each move where the caret comes to rest, as a screen reader hears it
+    to say the character there; a move with Shift selects as it goes."""
+    shown = text.getText(0, -1)
+    count = len(shown)
+    xdotool("windowfocus", "--sync", window_id)
+    display.queryComponent().grabFocus()
+    wait_until(lambda: display.getState().contains(pyatspi.STATE_FOCUSED),
+               lambda: "the display never took the focus", TIMEOUT)
+    for keys, caret, selection in (("End", count, None), ("Left", count - 1, None),
+                                   ("Left", count - 2, None), ("Home", 0, None),
+                                   ("Right", 1, None), ("shift+End", count, (1, count)),
+                                   ("shift+Left", count - 1, (1, count - 1)),
+                                   ("ctrl+a", count, (0, count)), ("Left", count - 1, None)):
+        first = len(caret_moves)
+        xdotool("key", keys)
+        wait_until(lambda: caret_moves[first:],
+                   lambda: f"«{keys}» on «{shown}» moved no caret", TIMEOUT)
+        assert caret_moves[first:] == [caret], \
+            f"«{keys}» on «{shown}» moved the caret to {caret_moves[first:]}, not {caret}"
+        assert text.caretOffset == caret, f"after «{keys}» the caret is at {text.caretOffset}"
+        told = text.getSelection(0) if text.getNSelections() else None
+        assert told == selection, f"after «{keys}» the selection is {told}, not {selection}"
+
+
+def xdotool(*arguments):
+    return subprocess.run(["xdotool", *arguments], check=True, timeout=TIMEOUT,
+                          capture_output=True, text=True).stdout
+
+
 def press(key):
     action = key.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
@@ -122,6 +154,10 @@ def main(program):
             lambda event: event.detail1 and events.append((event.source, "shown",
                                                            event.source.name)),
             "object:state-changed:showing")
+        # Where the display's caret comes to rest, after each move.
+        caret_moves = []
+        pyatspi.Registry.registerEventListener(
+            lambda event: caret_moves.append(event.detail1), "object:text-caret-moved")
 
         start_with_accessibility(stack, program, TIMEOUT)
 
@@ -182,8 +218,14 @@ def main(program):
             assert full == ([DISPLAY_FULL] if sequence is SEQUENCES[-1] else []), \
                 f"a full display told {full}"
         read_as_braille(pyatspi, display, text)
+        for key in ("Один", "Два", "Плюс", "Три", "Четыре"):
+            press(keys[key])
+        wait_until(lambda: text.getText(0, -1) == "12+34", lambda: "12+34 never showed", TIMEOUT)
+        window_id = xdotool("search", "--sync", "--name", f"^{TITLE}$").split()[0]
+        follow_the_caret(pyatspi, window_id, display, text, caret_moves)
     print("The display read every entry and result as said and as shown; a notification in a "
-          "status bar told each result, message, C, ⌫ and ⁺/₋ only, and a dropped key.")
+          "status bar told each result, message, C, ⌫ and ⁺/₋ only, and a dropped key. Each "
+          "move of its caret was told where it came to rest.")
 
 
 if __name__ == "__main__":

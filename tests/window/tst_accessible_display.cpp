@@ -5,7 +5,9 @@
 #include <QAccessible>
 #include <QFontMetrics>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -133,6 +135,9 @@ private slots:
     void selection_is_what_the_display_selects();
     void selection_made_on_the_display_is_told();
     void caret_moves_off_the_selection();
+    void caret_moves_as_in_a_text_field_data();
+    void caret_moves_as_in_a_text_field();
+    void caret_goes_where_the_display_is_clicked();
     void one_run_of_attributes_covers_the_text_data();
     void one_run_of_attributes_covers_the_text();
     void blank_display_has_no_characters();
@@ -326,7 +331,102 @@ void TestAccessibleDisplay::caret_moves_off_the_selection()
     QVERIFY(!display->hasSelectedText());
     QCOMPARE(text->selectionCount(), 0);
     QCOMPARE(selection_of(*text), std::pair(0, 0));
-    QVERIFY(text->cursorPosition() >= 0 && text->cursorPosition() <= count);
+    QCOMPARE(text->cursorPosition(), 2);
+    text->setCursorPosition(count + 5);
+    QCOMPARE(text->cursorPosition(), count);
+}
+
+void TestAccessibleDisplay::caret_moves_as_in_a_text_field_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("moves");
+
+    const QString digits = "1 2 3 4 5 6 7 8";
+    QTest::newRow("by characters") << digits << QStringList{ "End", "Left", "Left", "Home", "Right" };
+    QTest::newRow("past either end") << "5" << QStringList{ "Left", "Right", "Right", "Left", "Left" };
+    QTest::newRow("selecting") << digits
+                               << QStringList{ "End", "Shift+Left", "Shift+Left", "Shift+Right" };
+    QTest::newRow("a move without Shift ends the selection")
+            << digits << QStringList{ "End", "Shift+Left", "Shift+Left", "Left",
+                                      "Shift+Home", "Right", "Shift+Right", "Shift+Left" };
+    QTest::newRow("selecting to either end") << digits << QStringList{ "Right", "Shift+End", "Shift+Home" };
+    QTest::newRow("everything") << digits << QStringList{ "Ctrl+A", "Left", "Ctrl+A", "Right" };
+    QTest::newRow("lines and pages move nothing")
+            << digits << QStringList{ "Right", "Up", "Down", "PgUp", "PgDown", "Shift+Down" };
+    QTest::newRow("by words in an expression")
+            << "1 2 + 3 4 5 × 6" << QStringList{ "Ctrl+Right", "Ctrl+Right", "Ctrl+Right",
+                                                  "Ctrl+Shift+Left", "Ctrl+Left" };
+    QTest::newRow("by words in an exponent form")
+            << "2 × × 6 4 =" << QStringList{ "End", "Ctrl+Left", "Ctrl+Left", "Ctrl+Shift+Left" };
+}
+
+// The keys that move a text field's cursor move the display's caret: each key, pressed
+// on the focused display and on a line edit that holds the same text, leaves the
+// caret and the selection in the same places, and the interface tells them.
+void TestAccessibleDisplay::caret_moves_as_in_a_text_field()
+{
+    QFETCH(QString, keys);
+    QFETCH(QStringList, moves);
+
+    Calculator calculator;
+    calculator.press(keys);
+    QLabel *display = calculator.display();
+    QAccessibleTextInterface *text = calculator.text();
+    QVERIFY(text);
+    QLineEdit field(display->text());
+    field.setCursorPosition(text->cursorPosition());
+
+    calculator.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&calculator.window));
+    display->setFocus();
+    for (const QString &move : moves) {
+        const QKeyCombination key = QKeySequence(move)[0];
+        QTest::keyClick(display, key.key(), key.keyboardModifiers());
+        QTest::keyClick(&field, key.key(), key.keyboardModifiers());
+        const auto field_selection = field.hasSelectedText()
+                ? std::pair(field.selectionStart(), field.selectionEnd())
+                : std::pair(0, 0);
+        QVERIFY2(text->cursorPosition() == field.cursorPosition()
+                         && selection_of(*text) == field_selection,
+                 qPrintable(QString("after %1: caret %2, selection %3–%4; a text field's: %5, %6–%7")
+                                    .arg(move).arg(text->cursorPosition())
+                                    .arg(selection_of(*text).first).arg(selection_of(*text).second)
+                                    .arg(field.cursorPosition())
+                                    .arg(field_selection.first).arg(field_selection.second)));
+        QCOMPARE(display->selectedText(), field.selectedText());
+    }
+}
+
+// A click puts the caret at the edge of a character nearest to it, a drag selects
+// from where it starts to where it ends, and Shift+click takes the selection on.
+void TestAccessibleDisplay::caret_goes_where_the_display_is_clicked()
+{
+    Calculator calculator;
+    calculator.press("1 2 3 4 5 6 7 8");
+    QLabel *display = calculator.display();
+    QAccessibleTextInterface *text = calculator.text();
+    QVERIFY(text);
+    const QList<QRect> glyphs = glyphs_drawn(*display);
+    QCOMPARE(glyphs.size(), display->text().size());
+    const auto left_of = [&](int glyph) { return display->mapFromGlobal(glyphs[glyph].topLeft()); };
+    const auto right_of = [&](int glyph) { return display->mapFromGlobal(glyphs[glyph].topRight()); };
+
+    QTest::mouseClick(display, Qt::LeftButton, {}, left_of(2));
+    QCOMPARE(text->cursorPosition(), 2);
+    QCOMPARE(text->selectionCount(), 0);
+    QTest::mouseClick(display, Qt::LeftButton, {}, right_of(2));
+    QCOMPARE(text->cursorPosition(), 3);
+
+    QTest::mousePress(display, Qt::LeftButton, {}, left_of(1));
+    QTest::mouseMove(display, right_of(4));
+    QTest::mouseRelease(display, Qt::LeftButton, {}, right_of(4));
+    QCOMPARE(selection_of(*text), std::pair(1, 5));
+    QCOMPARE(text->cursorPosition(), 5);
+    QCOMPARE(display->selectedText(), "2345");
+
+    QTest::mouseClick(display, Qt::LeftButton, Qt::ShiftModifier, left_of(0));
+    QCOMPARE(selection_of(*text), std::pair(0, 1));
+    QCOMPARE(text->cursorPosition(), 0);
 }
 
 void TestAccessibleDisplay::one_run_of_attributes_covers_the_text_data()
