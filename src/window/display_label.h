@@ -10,7 +10,6 @@
 
 #include <utility>
 
-
 // The label that the form makes its display. Screen readers are told of it as the
 // display by its kind (see AccessibleDisplay), so that no name or place in the form
 // has to stay as it is for them to hear the results.
