@@ -19,7 +19,7 @@ const char *const fitted_results[] = {
     "1 0 × × 9 9 9 9 9 9 =",
 };
 
-template <QString (FullValue::*written)() const>
+template<QString (FullValue::*written)() const>
 void writes(benchmark::State &state, const char *keys)
 {
     Keypad keypad;
@@ -43,9 +43,11 @@ void writes(benchmark::State &state, const char *keys)
 int main(int argc, char **argv)
 {
     for (const char *keys : fitted_results) {
-        benchmark::RegisterBenchmark((std::string("text/") + keys).c_str(), writes<&FullValue::text>, keys)
+        benchmark::RegisterBenchmark((std::string("text/") + keys).c_str(),
+                                     writes<&FullValue::text>, keys)
                 ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((std::string("glance/") + keys).c_str(), writes<&FullValue::glance>, keys)
+        benchmark::RegisterBenchmark((std::string("glance/") + keys).c_str(),
+                                     writes<&FullValue::glance>, keys)
                 ->Unit(benchmark::kMicrosecond);
     }
     return run_benchmarks(argc, argv);

@@ -41,7 +41,8 @@ void type(benchmark::State &state, const Keys &keys)
     for (auto _ : state) {
         Keypad keypad;
         for (qsizetype at = 0; at < typed.size(); ++at) {
-            if (const std::optional<QStringView> caption = typing::caption_for_text(QStringView(typed).mid(at, 1)))
+            if (const std::optional<QStringView> caption =
+                        typing::caption_for_text(QStringView(typed).mid(at, 1)))
                 benchmark::DoNotOptimize(keypad.press(*caption));
         }
     }

@@ -31,7 +31,8 @@ int main(int argc, char **argv)
                 static_cast<void>(keypad.press(caption));
         } else if (way == "type") {
             for (qsizetype at = 0; at < text.size(); ++at) {
-                if (const std::optional<QStringView> caption = typing::caption_for_text(QStringView(text).mid(at, 1)))
+                if (const std::optional<QStringView> caption =
+                            typing::caption_for_text(QStringView(text).mid(at, 1)))
                     static_cast<void>(keypad.press(*caption));
             }
         } else {

@@ -23,7 +23,7 @@ namespace {
 
 constexpr std::size_t piece_size = 1 << 16;
 
-void append_failure(std::string& output, evaluator::Failure failure)
+void append_failure(std::string &output, evaluator::Failure failure)
 {
     switch (failure) {
     case evaluator::Failure::division_by_zero:
@@ -38,17 +38,19 @@ void append_failure(std::string& output, evaluator::Failure failure)
     }
 }
 
-void append_answer(std::string& output, const evaluator::Outcome& outcome)
+void append_answer(std::string &output, const evaluator::Outcome &outcome)
 {
     std::visit(evaluator::overloaded{
-                       [&output](const evaluator::Number& value) { output += evaluator::text_form(value); },
+                       [&output](const evaluator::Number &value) {
+                           output += evaluator::text_form(value);
+                       },
                        [&output](evaluator::Failure failure) { append_failure(output, failure); },
                },
                outcome);
     output += '\n';
 }
 
-bool write_out(std::string& output)
+bool write_out(std::string &output)
 {
     std::string_view rest = output;
     while (!rest.empty()) {
@@ -65,12 +67,12 @@ bool write_out(std::string& output)
 
 bool input_waiting()
 {
-    pollfd input{STDIN_FILENO, POLLIN, 0};
+    pollfd input{ STDIN_FILENO, POLLIN, 0 };
     return poll(&input, 1, 0) > 0;
 }
 
 // Reads what is there, waiting only when nothing is; 0 at the end of the input.
-ssize_t read_in(char* buffer, std::size_t size)
+ssize_t read_in(char *buffer, std::size_t size)
 {
     for (;;) {
         const ssize_t count = read(STDIN_FILENO, buffer, size);
@@ -82,11 +84,12 @@ ssize_t read_in(char* buffer, std::size_t size)
 // Answers every line of the input; 1 when the input or output fails.
 int answer_every_line()
 {
-    std::string input;  // read but not yet answered: the start of a line
+    std::string input; // read but not yet answered: the start of a line
     std::string output;
     char piece[piece_size];
     for (;;) {
-        if (!output.empty() && (output.size() >= piece_size || !input_waiting()) && !write_out(output))
+        if (!output.empty() && (output.size() >= piece_size || !input_waiting())
+            && !write_out(output))
             return 1;
         const ssize_t count = read_in(piece, sizeof piece);
         if (count < 0)
@@ -109,7 +112,7 @@ int answer_every_line()
     return write_out(output) ? 0 : 1;
 }
 
-}  // namespace
+} // namespace
 
 // An exception (memory running out for the input kept) ends the tool with its reason,
 // never with a partial answer taken for the whole.
@@ -117,7 +120,7 @@ int main()
 {
     try {
         return answer_every_line();
-    } catch (const std::exception& failure) {
+    } catch (const std::exception &failure) {
         std::fprintf(stderr, "evaluate: %s\n", failure.what());
     } catch (...) {
         std::fputs("evaluate: an exception of unknown type\n", stderr);

@@ -60,7 +60,8 @@ int main(int argc, char *argv[])
 
     const qint64 longest = times[slowest];
     std::sort(times.begin(), times.end());
-    std::printf("%zu clicks: median %.3f ms, 99th percentile %.3f ms, slowest %.1f ms (press %zu, %s)\n",
+    std::printf("%zu clicks: median %.3f ms, 99th percentile %.3f ms, slowest %.1f ms (press %zu, "
+                "%s)\n",
                 press_count, ms(times[press_count / 2]), ms(times[press_count * 99 / 100]),
                 ms(longest), slowest + 1, qPrintable(slowest_caption));
     if (longest >= freeze_ns) {

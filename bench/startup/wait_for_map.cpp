@@ -40,7 +40,7 @@ xcb_atom_t atom(xcb_connection_t *connection, std::string_view name)
             connection,
             xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.data()),
             nullptr);
-    const xcb_atom_t result = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    const xcb_atom_t result = reply != nullptr ? reply->atom : xcb_atom_t{ XCB_ATOM_NONE };
     std::free(reply);
     return result;
 }
@@ -162,7 +162,7 @@ int main(int argc, char *argv[])
             int status = 0;
             if (left <= 0 || waitpid(pid, &status, WNOHANG) == pid)
                 break;
-            pollfd waiting{fd, POLLIN, 0};
+            pollfd waiting{ fd, POLLIN, 0 };
             // Short slices so that an early exit of the program is noticed.
             poll(&waiting, 1, left < 100 ? left : 100);
             continue;

@@ -18,11 +18,11 @@ namespace {
 static_assert(sizeof(long) == sizeof(std::int64_t), "GMP's long holds a machine-sized integer");
 
 // Integers of at most this magnitude are exact in binary64.
-constexpr std::int64_t exact_in_real = std::int64_t{1} << std::numeric_limits<double>::digits;
+constexpr std::int64_t exact_in_real = std::int64_t{ 1 } << std::numeric_limits<double>::digits;
 
 constexpr std::int64_t least_small = std::numeric_limits<std::int64_t>::min();
 
-std::size_t bit_length(const mpz_class& integer)
+std::size_t bit_length(const mpz_class &integer)
 {
     return mpz_sizeinbase(integer.get_mpz_t(), 2);
 }
@@ -33,27 +33,27 @@ bool exact_as_real(std::int64_t integer)
 }
 
 // The integer as GMP sees it; a machine-sized one is copied into `room`.
-const mpz_class& as_big(std::int64_t integer, mpz_class& room)
+const mpz_class &as_big(std::int64_t integer, mpz_class &room)
 {
     room = static_cast<long>(integer);
     return room;
 }
 
-const mpz_class& as_big(const mpz_class& integer, mpz_class&)
+const mpz_class &as_big(const mpz_class &integer, mpz_class &)
 {
     return integer;
 }
 
 // Keeps the integer machine-sized whenever it fits, so that what follows stays fast.
-void store(Number& value, mpz_class&& integer)
+void store(Number &value, mpz_class &&integer)
 {
     if (mpz_fits_slong_p(integer.get_mpz_t()))
-        value = std::int64_t{integer.get_si()};
+        value = std::int64_t{ integer.get_si() };
     else
         value = std::move(integer);
 }
 
-Step bounded(Number& value, mpz_class&& integer)
+Step bounded(Number &value, mpz_class &&integer)
 {
     if (bit_length(integer) > max_integer_bits)
         return Failure::other;
@@ -62,7 +62,7 @@ Step bounded(Number& value, mpz_class&& integer)
 }
 
 // log2 |integer| for integer != 0, accurate to a few parts in 1e16.
-double log2_magnitude(const mpz_class& integer)
+double log2_magnitude(const mpz_class &integer)
 {
     long exponent = 0;
     const double fraction = mpz_get_d_2exp(&exponent, integer.get_mpz_t());
@@ -71,7 +71,7 @@ double log2_magnitude(const mpz_class& integer)
 
 // The binary64 nearest to numerator / denominator (denominator != 0), ties to even, with
 // the sign IEEE division gives, zero included; nullopt beyond the largest finite binary64.
-std::optional<double> nearest_real(const mpz_class& numerator, const mpz_class& denominator)
+std::optional<double> nearest_real(const mpz_class &numerator, const mpz_class &denominator)
 {
     const int sign = sgn(numerator) * sgn(denominator);
     if (sign == 0)
@@ -80,10 +80,11 @@ std::optional<double> nearest_real(const mpz_class& numerator, const mpz_class& 
     // The quotient lies in (2^(exponent - 1), 2^(exponent + 1)). Its bounds are settled
     // before the magnitudes are copied, so that a huge integer mixed with a real fails
     // without a copy.
-    long exponent = static_cast<long>(bit_length(numerator)) - static_cast<long>(bit_length(denominator));
+    long exponent =
+            static_cast<long>(bit_length(numerator)) - static_cast<long>(bit_length(denominator));
     if (exponent > 1024)
         return std::nullopt;
-    if (exponent < -1076)  // below half the smallest subnormal
+    if (exponent < -1076) // below half the smallest subnormal
         return std::copysign(0.0, sign);
     const mpz_class dividend = abs(numerator);
     const mpz_class divisor = abs(denominator);
@@ -119,18 +120,18 @@ std::optional<double> nearest_real(const mpz_class& numerator, const mpz_class& 
 // One exact rule for each kind of number: a new kind must bring its own rule, where an
 // overload set would take it by conversion (a float would pass as a double).
 const overloaded as_real{
-        // The conversion rounds to nearest, ties to even, the floating-point environment's default.
-        [](std::int64_t integer) -> std::optional<double> { return static_cast<double>(integer); },
-        // mpz_get_d truncates; mixing needs the nearest binary64.
-        [](const mpz_class& integer) -> std::optional<double> {
-            if (bit_length(integer) <= std::numeric_limits<double>::digits)
-                return integer.get_d();
-            return nearest_real(integer, mpz_class(1));
-        },
-        [](double real) -> std::optional<double> { return real; },
+    // The conversion rounds to nearest, ties to even, the floating-point environment's default.
+    [](std::int64_t integer) -> std::optional<double> { return static_cast<double>(integer); },
+    // mpz_get_d truncates; mixing needs the nearest binary64.
+    [](const mpz_class &integer) -> std::optional<double> {
+        if (bit_length(integer) <= std::numeric_limits<double>::digits)
+            return integer.get_d();
+        return nearest_real(integer, mpz_class(1));
+    },
+    [](double real) -> std::optional<double> { return real; },
 };
 
-std::optional<double> real_of(const Number& value)
+std::optional<double> real_of(const Number &value)
 {
     return std::visit(as_real, value);
 }
@@ -141,31 +142,32 @@ std::pair<mpz_class, int> exact_binary(double real)
     int exponent = 0;
     const double fraction = std::frexp(real, &exponent);
     const int digits = std::numeric_limits<double>::digits;
-    return {mpz_class(std::ldexp(fraction, digits)), exponent - digits};
+    return { mpz_class(std::ldexp(fraction, digits)), exponent - digits };
 }
 
-bool is_zero(const Number& value)
+bool is_zero(const Number &value)
 {
     return std::visit(overloaded{
                               [](std::int64_t integer) { return integer == 0; },
-                              [](const mpz_class& integer) { return sgn(integer) == 0; },
+                              [](const mpz_class &integer) { return sgn(integer) == 0; },
                               [](double real) { return real == 0; },
                       },
                       value);
 }
 
 // Charges an operation on GMP integers with its operands' bits and its result's.
-bool affordable(Budget& budget, const mpz_class& left, const mpz_class& right, std::size_t result_bits)
+bool affordable(Budget &budget, const mpz_class &left, const mpz_class &right,
+                std::size_t result_bits)
 {
     return budget.spend(bit_length(left) + bit_length(right) + result_bits);
 }
 
 // The kinds of number that stay integers in every operation but a quotient.
-template <typename Value>
+template<typename Value>
 constexpr bool is_integer = std::is_same_v<Value, std::int64_t> || std::is_same_v<Value, mpz_class>;
 
 // Leaves a real rule's result in its left operand.
-Step real_result(const std::variant<double, Failure>& result, Number& left)
+Step real_result(const std::variant<double, Failure> &result, Number &left)
 {
     return std::visit(overloaded{
                               [&left](double real) -> Step {
@@ -180,10 +182,11 @@ Step real_result(const std::variant<double, Failure>& result, Number& left)
 // An operation has three rules: one for machine-sized integers, which may decline (false)
 // and leave its operands to the next; one for GMP integers; one for reals. Integers stay
 // integers; as soon as one operand is real, both are.
-template <typename Small, typename Big, typename Real>
-Step combine(Number& left, const Number& right, Budget& budget, Small small_rule, Big big_rule, Real real_rule)
+template<typename Small, typename Big, typename Real>
+Step combine(Number &left, const Number &right, Budget &budget, Small small_rule, Big big_rule,
+             Real real_rule)
 {
-    const auto rules = [&](const auto& left_value, const auto& right_value) -> Step {
+    const auto rules = [&](const auto &left_value, const auto &right_value) -> Step {
         using Left = std::decay_t<decltype(left_value)>;
         using Right = std::decay_t<decltype(right_value)>;
         if constexpr (std::is_same_v<Left, std::int64_t> && std::is_same_v<Right, std::int64_t>) {
@@ -193,7 +196,8 @@ Step combine(Number& left, const Number& right, Budget& budget, Small small_rule
         if constexpr (is_integer<Left> && is_integer<Right>) {
             mpz_class left_room;
             mpz_class right_room;
-            return big_rule(as_big(left_value, left_room), as_big(right_value, right_room), left, budget);
+            return big_rule(as_big(left_value, left_room), as_big(right_value, right_room), left,
+                            budget);
         } else {
             const std::optional<double> left_real = as_real(left_value);
             const std::optional<double> right_real = as_real(right_value);
@@ -207,10 +211,10 @@ Step combine(Number& left, const Number& right, Budget& budget, Small small_rule
 
 // The machine-sized rule of +, - and *, from the compiler's overflow-checking operation:
 // it declines when the result would not fit 64 bits.
-template <typename Overflows>
+template<typename Overflows>
 auto unless_overflow(Overflows overflows)
 {
-    return [overflows](std::int64_t left, std::int64_t right, Number& result) {
+    return [overflows](std::int64_t left, std::int64_t right, Number &result) {
         std::int64_t exact = 0;
         if (overflows(left, right, &exact))
             return false;
@@ -221,11 +225,11 @@ auto unless_overflow(Overflows overflows)
 
 // The GMP rule of +, - and *: refused before it is computed when its result, of at most
 // `result_bits(left, right)` bits, could exceed the size bound or the budget.
-template <typename ResultBits, typename Operation>
+template<typename ResultBits, typename Operation>
 auto big_unless_too_large(ResultBits result_bits, Operation operation)
 {
-    return [result_bits, operation](const mpz_class& left, const mpz_class& right, Number& result,
-                                    Budget& budget) -> Step {
+    return [result_bits, operation](const mpz_class &left, const mpz_class &right, Number &result,
+                                    Budget &budget) -> Step {
         const std::size_t bits = result_bits(bit_length(left), bit_length(right));
         // One bit more than the bound is only an estimate's slack: bounded() settles it exactly.
         if (bits > max_integer_bits + 1 || !affordable(budget, left, right, bits))
@@ -271,7 +275,7 @@ double floor_quotient(double dividend, double divisor)
 // quotient 1 / |base|^|exponent| while that divisor is exact in binary64. It declines
 // beyond those, and for |base| <= 1, whose powers the GMP rule settles whatever the size
 // of the exponent.
-bool small_power(std::int64_t base, std::int64_t exponent, Number& result)
+bool small_power(std::int64_t base, std::int64_t exponent, Number &result)
 {
     if ((base >= -1 && base <= 1) || base == least_small)
         return false;
@@ -279,8 +283,8 @@ bool small_power(std::int64_t base, std::int64_t exponent, Number& result)
     std::int64_t square = base < 0 ? -base : base;
     // |exponent| as unsigned, which holds that of the least exponent too.
     const auto magnitude_of_exponent = static_cast<std::uint64_t>(exponent);
-    for (std::uint64_t rest = exponent < 0 ? 0 - magnitude_of_exponent : magnitude_of_exponent; rest > 0;
-         rest >>= 1) {
+    for (std::uint64_t rest = exponent < 0 ? 0 - magnitude_of_exponent : magnitude_of_exponent;
+         rest > 0; rest >>= 1) {
         if ((rest & 1) && __builtin_mul_overflow(power, square, &power))
             return false;
         if (rest > 1 && __builtin_mul_overflow(square, square, &square))
@@ -296,14 +300,14 @@ bool small_power(std::int64_t base, std::int64_t exponent, Number& result)
     return true;
 }
 
-Step integer_power(const mpz_class& base, const mpz_class& exponent, Number& result, Budget& budget)
+Step integer_power(const mpz_class &base, const mpz_class &exponent, Number &result, Budget &budget)
 {
     const bool odd_exponent = mpz_odd_p(exponent.get_mpz_t());
     // These never grow, whatever the exponent.
     if (sgn(base) == 0) {
         if (sgn(exponent) < 0)
             return Failure::division_by_zero;
-        result = std::int64_t{sgn(exponent) == 0 ? 1 : 0};
+        result = std::int64_t{ sgn(exponent) == 0 ? 1 : 0 };
         return std::nullopt;
     }
     if (mpz_cmpabs_ui(base.get_mpz_t(), 1) == 0) {
@@ -311,7 +315,7 @@ Step integer_power(const mpz_class& base, const mpz_class& exponent, Number& res
         if (sgn(exponent) < 0)
             result = static_cast<double>(value);
         else
-            result = std::int64_t{value};
+            result = std::int64_t{ value };
         return std::nullopt;
     }
 
@@ -319,8 +323,8 @@ Step integer_power(const mpz_class& base, const mpz_class& exponent, Number& res
     const double bits = std::fabs(exponent.get_d()) * log2_magnitude(base);
     if (sgn(exponent) >= 0) {
         // The margin covers the rounding of the estimate; bounded() settles the rest exactly.
-        if (bits > static_cast<double>(max_integer_bits) + 1 || !exponent.fits_ulong_p() ||
-            !affordable(budget, base, exponent, static_cast<std::size_t>(bits)))
+        if (bits > static_cast<double>(max_integer_bits) + 1 || !exponent.fits_ulong_p()
+            || !affordable(budget, base, exponent, static_cast<std::size_t>(bits)))
             return Failure::other;
         mpz_class power;
         mpz_pow_ui(power.get_mpz_t(), base.get_mpz_t(), exponent.get_ui());
@@ -373,49 +377,51 @@ bool beyond_largest_real(std::string_view literal)
     return magnitude >= 0;
 }
 
-}  // namespace
+} // namespace
 
-Step add(Number& left, const Number& right, Budget& budget)
+Step add(Number &left, const Number &right, Budget &budget)
 {
-    return combine(
-            left, right, budget,
-            unless_overflow([](std::int64_t a, std::int64_t b, std::int64_t* sum) {
-                return __builtin_add_overflow(a, b, sum);
-            }),
-            big_unless_too_large(sum_bits, [](const mpz_class& a, const mpz_class& b) { return mpz_class(a + b); }),
-            [](double a, double b) { return a + b; });
+    return combine(left, right, budget,
+                   unless_overflow([](std::int64_t a, std::int64_t b, std::int64_t *sum) {
+                       return __builtin_add_overflow(a, b, sum);
+                   }),
+                   big_unless_too_large(
+                           sum_bits,
+                           [](const mpz_class &a, const mpz_class &b) { return mpz_class(a + b); }),
+                   [](double a, double b) { return a + b; });
 }
 
-Step subtract(Number& left, const Number& right, Budget& budget)
+Step subtract(Number &left, const Number &right, Budget &budget)
 {
-    return combine(
-            left, right, budget,
-            unless_overflow([](std::int64_t a, std::int64_t b, std::int64_t* difference) {
-                return __builtin_sub_overflow(a, b, difference);
-            }),
-            big_unless_too_large(sum_bits, [](const mpz_class& a, const mpz_class& b) { return mpz_class(a - b); }),
-            [](double a, double b) { return a - b; });
+    return combine(left, right, budget,
+                   unless_overflow([](std::int64_t a, std::int64_t b, std::int64_t *difference) {
+                       return __builtin_sub_overflow(a, b, difference);
+                   }),
+                   big_unless_too_large(
+                           sum_bits,
+                           [](const mpz_class &a, const mpz_class &b) { return mpz_class(a - b); }),
+                   [](double a, double b) { return a - b; });
 }
 
-Step multiply(Number& left, const Number& right, Budget& budget)
+Step multiply(Number &left, const Number &right, Budget &budget)
 {
-    return combine(
-            left, right, budget,
-            unless_overflow([](std::int64_t a, std::int64_t b, std::int64_t* product) {
-                return __builtin_mul_overflow(a, b, product);
-            }),
-            big_unless_too_large(product_bits,
-                                 [](const mpz_class& a, const mpz_class& b) { return mpz_class(a * b); }),
-            [](double a, double b) { return a * b; });
+    return combine(left, right, budget,
+                   unless_overflow([](std::int64_t a, std::int64_t b, std::int64_t *product) {
+                       return __builtin_mul_overflow(a, b, product);
+                   }),
+                   big_unless_too_large(
+                           product_bits,
+                           [](const mpz_class &a, const mpz_class &b) { return mpz_class(a * b); }),
+                   [](double a, double b) { return a * b; });
 }
 
-Step divide(Number& left, const Number& right, Budget& budget)
+Step divide(Number &left, const Number &right, Budget &budget)
 {
     if (is_zero(right))
         return Failure::division_by_zero;
     return combine(
             left, right, budget,
-            [](std::int64_t a, std::int64_t b, Number& result) {
+            [](std::int64_t a, std::int64_t b, Number &result) {
                 // Exact operands: one IEEE division rounds their quotient, the sign of zero
                 // included. Beyond 2^53 an operand may not be exact: declined.
                 if (!exact_as_real(a) || !exact_as_real(b))
@@ -423,7 +429,7 @@ Step divide(Number& left, const Number& right, Budget& budget)
                 result = static_cast<double>(a) / static_cast<double>(b);
                 return true;
             },
-            [](const mpz_class& a, const mpz_class& b, Number& result, Budget& remaining) -> Step {
+            [](const mpz_class &a, const mpz_class &b, Number &result, Budget &remaining) -> Step {
                 // Scaling the dividend for 53 significant bits doubles its size at most.
                 if (!affordable(remaining, a, b, bit_length(a) + bit_length(b)))
                     return Failure::other;
@@ -436,20 +442,20 @@ Step divide(Number& left, const Number& right, Budget& budget)
             [](double a, double b) { return a / b; });
 }
 
-Step floor_divide(Number& left, const Number& right, Budget& budget)
+Step floor_divide(Number &left, const Number &right, Budget &budget)
 {
     if (is_zero(right))
         return Failure::division_by_zero;
     return combine(
             left, right, budget,
-            [](std::int64_t a, std::int64_t b, Number& result) {
+            [](std::int64_t a, std::int64_t b, Number &result) {
                 if (a == least_small && b == -1)
-                    return false;  // 2^63 does not fit 64 bits
+                    return false; // 2^63 does not fit 64 bits
                 const bool inexact_and_negative = a % b != 0 && (a < 0) != (b < 0);
                 result = a / b - (inexact_and_negative ? 1 : 0);
                 return true;
             },
-            [](const mpz_class& a, const mpz_class& b, Number& result, Budget& remaining) -> Step {
+            [](const mpz_class &a, const mpz_class &b, Number &result, Budget &remaining) -> Step {
                 if (!affordable(remaining, a, b, bit_length(a)))
                     return Failure::other;
                 mpz_class floor;
@@ -460,13 +466,13 @@ Step floor_divide(Number& left, const Number& right, Budget& budget)
             floor_quotient);
 }
 
-Step raise(Number& base, const Number& exponent, Budget& budget)
+Step raise(Number &base, const Number &exponent, Budget &budget)
 {
     return combine(base, exponent, budget, small_power, integer_power, real_power);
 }
 
 // In place: a sign costs no copy of a large integer, and nothing is charged for it.
-Step negate(Number& operand)
+Step negate(Number &operand)
 {
     std::visit(overloaded{
                        [&operand](std::int64_t integer) {
@@ -475,19 +481,19 @@ Step negate(Number& operand)
                            else
                                operand = -integer;
                        },
-                       [&operand](mpz_class& integer) {
+                       [&operand](mpz_class &integer) {
                            mpz_neg(integer.get_mpz_t(), integer.get_mpz_t());
                            // Only 2^63 becomes machine-sized when negated.
                            if (integer.fits_slong_p())
-                               operand = std::int64_t{integer.get_si()};
+                               operand = std::int64_t{ integer.get_si() };
                        },
-                       [](double& real) { real = -real; },
+                       [](double &real) { real = -real; },
                },
                operand);
     return std::nullopt;
 }
 
-Step square_root(Number& operand)
+Step square_root(Number &operand)
 {
     const std::optional<double> real = real_of(operand);
     if (!real || *real < 0)
@@ -496,7 +502,7 @@ Step square_root(Number& operand)
     return std::nullopt;
 }
 
-Step integer_literal(std::string_view digits, Number& value, Budget& budget)
+Step integer_literal(std::string_view digits, Number &value, Budget &budget)
 {
     constexpr std::size_t always_small = std::numeric_limits<std::int64_t>::digits10;
     if (digits.size() <= always_small) {
@@ -508,13 +514,14 @@ Step integer_literal(std::string_view digits, Number& value, Budget& budget)
     }
     digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
     std::int64_t small = 0;
-    if (digits.empty() || std::from_chars(digits.data(), digits.data() + digits.size(), small).ec == std::errc()) {
+    if (digits.empty()
+        || std::from_chars(digits.data(), digits.data() + digits.size(), small).ec == std::errc()) {
         value = small;
         return std::nullopt;
     }
     // A literal of n digits has more than (n - 1) * log2(10) bits: refuse it before converting.
-    if (static_cast<double>(digits.size() - 1) * 3.32 > static_cast<double>(max_integer_bits) ||
-        !budget.spend(digits.size() * 4))
+    if (static_cast<double>(digits.size() - 1) * 3.32 > static_cast<double>(max_integer_bits)
+        || !budget.spend(digits.size() * 4))
         return Failure::other;
     return bounded(value, mpz_class(std::string(digits)));
 }
@@ -522,10 +529,11 @@ Step integer_literal(std::string_view digits, Number& value, Budget& budget)
 double real_literal(std::string_view literal)
 {
     double value = 0;
-    const auto [end, error] = std::from_chars(literal.data(), literal.data() + literal.size(), value);
+    const auto [end, error] =
+            std::from_chars(literal.data(), literal.data() + literal.size(), value);
     if (error == std::errc::result_out_of_range)
         return beyond_largest_real(literal) ? std::numeric_limits<double>::infinity() : 0.0;
     return value;
 }
 
-}  // namespace evaluator
+} // namespace evaluator

@@ -15,7 +15,8 @@
 namespace evaluator {
 
 // Spends an evaluation's max_work_bits.
-class Budget {
+class Budget
+{
 public:
     // Whether `bits` more may be spent; they are spent if so.
     [[nodiscard]] bool spend(std::size_t bits)
@@ -32,26 +33,27 @@ private:
 
 // Every operation leaves its result in its (left) operand, or tells why there is none;
 // what it tells is never dropped unread.
-class [[nodiscard]] Step : public std::optional<Failure> {
+class [[nodiscard]] Step : public std::optional<Failure>
+{
 public:
     using std::optional<Failure>::optional;
 };
 
-Step add(Number& left, const Number& right, Budget& budget);
-Step subtract(Number& left, const Number& right, Budget& budget);
-Step multiply(Number& left, const Number& right, Budget& budget);
-Step divide(Number& left, const Number& right, Budget& budget);
-Step floor_divide(Number& left, const Number& right, Budget& budget);
-Step raise(Number& base, const Number& exponent, Budget& budget);
-Step negate(Number& operand);
-Step square_root(Number& operand);
+Step add(Number &left, const Number &right, Budget &budget);
+Step subtract(Number &left, const Number &right, Budget &budget);
+Step multiply(Number &left, const Number &right, Budget &budget);
+Step divide(Number &left, const Number &right, Budget &budget);
+Step floor_divide(Number &left, const Number &right, Budget &budget);
+Step raise(Number &base, const Number &exponent, Budget &budget);
+Step negate(Number &operand);
+Step square_root(Number &operand);
 
 // The value of a literal of decimal digits.
-Step integer_literal(std::string_view digits, Number& value, Budget& budget);
+Step integer_literal(std::string_view digits, Number &value, Budget &budget);
 
 // The correctly rounded binary64 of a literal with a point or an exponent.
 [[nodiscard]] double real_literal(std::string_view literal);
 
-}  // namespace evaluator
+} // namespace evaluator
 
 #endif

@@ -30,13 +30,14 @@ using Outcome = std::variant<Number, Failure>;
 // taking its alternative's exact type. A new alternative then does not compile until every
 // place that takes a value apart has a rule for it: the deleted rule takes any alternative
 // that no rule takes exactly, before a conversion could carry it to another rule.
-template <typename... Rules>
-struct overloaded : Rules... {
+template<typename... Rules>
+struct overloaded : Rules...
+{
     using Rules::operator()...;
-    template <typename... Alternatives>
-    void operator()(const Alternatives&...) const = delete;
+    template<typename... Alternatives>
+    void operator()(const Alternatives &...) const = delete;
 };
-template <typename... Rules>
+template<typename... Rules>
 overloaded(Rules...) -> overloaded<Rules...>;
 
 // Integer results larger than this are refused (an other failure) before they are
@@ -60,7 +61,7 @@ inline constexpr std::size_t max_work_bits = 20 * max_integer_bits;
 // The value as text: decimal digits for an integer; for a real, its shortest
 // round-trip digits in fixed notation for decimal exponents -4..15 and in
 // exponent notation otherwise; inf, -inf, nan; negative zero is -0.0.
-[[nodiscard]] std::string text_form(const Number& value);
+[[nodiscard]] std::string text_form(const Number &value);
 
 // Removes a final ".0", so that an integral real reads like an integer.
 [[nodiscard]] std::string trim_trailing_zero(std::string text);
@@ -70,7 +71,7 @@ inline constexpr std::size_t max_work_bits = 20 * max_integer_bits;
 // point falls within the first width + 1 characters is cut to `width`; anything else
 // goes to exponent notation with as many significant digits as fit, rounded to
 // nearest (ties to even) from the exact value.
-[[nodiscard]] std::string fitted(const Number& value, const std::string& text, std::size_t width);
+[[nodiscard]] std::string fitted(const Number &value, const std::string &text, std::size_t width);
 
 enum class TrailingZero {
     keep,
@@ -78,9 +79,10 @@ enum class TrailingZero {
 };
 
 // The value's text form, with its final ".0" kept or trimmed.
-[[nodiscard]] std::string text_form(const Number& value, TrailingZero zero);
+[[nodiscard]] std::string text_form(const Number &value, TrailingZero zero);
 
-struct FittedText {
+struct FittedText
+{
     std::string text;
     // Whether the value's text was longer than the width, so that `text` only stands for it.
     bool shortened;
@@ -88,9 +90,10 @@ struct FittedText {
 
 // fitted() of the value's text form, with its final ".0" kept or trimmed. A huge integer
 // that cannot fit is never spelled out in full, so that fitting it stays fast.
-[[nodiscard]] FittedText fitted_text(const Number& value, std::size_t width, TrailingZero zero);
+[[nodiscard]] FittedText fitted_text(const Number &value, std::size_t width, TrailingZero zero);
 
-struct LeadingDigits {
+struct LeadingDigits
+{
     // The first digits of the integer's magnitude: as many as asked for, or all it has.
     std::string digits;
     // How many digits the magnitude has in all.
@@ -99,8 +102,8 @@ struct LeadingDigits {
 
 // The integer's first `wanted` digits, truncated, and how many it has, without spelling
 // out the rest: a million digits take a tenth of a second to write.
-[[nodiscard]] LeadingDigits leading_digits(const mpz_class& integer, std::size_t wanted);
+[[nodiscard]] LeadingDigits leading_digits(const mpz_class &integer, std::size_t wanted);
 
-}  // namespace evaluator
+} // namespace evaluator
 
 #endif

@@ -44,7 +44,8 @@ enum class Token : std::uint8_t {
     invalid,
 };
 
-struct Lexeme {
+struct Lexeme
+{
     Token token;
     std::string_view text;
 };
@@ -56,20 +57,22 @@ bool is_digit(char character)
 
 bool is_letter(char character)
 {
-    return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
-           character == '_';
+    return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z')
+            || character == '_';
 }
 
 // Reads a text's tokens one after another.
-class Scanner {
+class Scanner
+{
 public:
-    explicit Scanner(std::string_view text) : next_(text.data()), end_(text.data() + text.size()) {}
+    explicit Scanner(std::string_view text)
+        : next_(text.data()), end_(text.data() + text.size()) { }
 
     // Operators are read longest first: "**" before "*", "//" before "/".
     Lexeme scan()
     {
         if (next_ == end_)
-            return {Token::end, {}};
+            return { Token::end, {} };
         const char character = *next_;
         switch (character) {
         case '+':
@@ -90,7 +93,7 @@ public:
         if (is_digit(character) || character == '.')
             return number();
         if (is_letter(character)) {
-            const char* end = next_ + 1;
+            const char *end = next_ + 1;
             while (end < end_ && (is_letter(*end) || is_digit(*end)))
                 ++end;
             return take(Token::name, static_cast<std::size_t>(end - next_));
@@ -98,25 +101,19 @@ public:
         return take(Token::invalid, 1);
     }
 
-    Token peek() const
-    {
-        return Scanner(*this).scan().token;
-    }
+    Token peek() const { return Scanner(*this).scan().token; }
 
 private:
-    bool doubled() const
-    {
-        return next_ + 1 < end_ && next_[1] == next_[0];
-    }
+    bool doubled() const { return next_ + 1 < end_ && next_[1] == next_[0]; }
 
     Lexeme take(Token token, std::size_t length)
     {
-        const Lexeme lexeme{token, std::string_view(next_, length)};
+        const Lexeme lexeme{ token, std::string_view(next_, length) };
         next_ += length;
         return lexeme;
     }
 
-    const char* digits_end(const char* from) const
+    const char *digits_end(const char *from) const
     {
         while (from < end_ && is_digit(*from))
             ++from;
@@ -127,18 +124,18 @@ private:
     // exponent := "e" ["+" | "-"] digits
     Lexeme number()
     {
-        const char* end = digits_end(next_);
+        const char *end = digits_end(next_);
         const bool integer_digits = end > next_;
         bool real = false;
         if (end < end_ && *end == '.') {
-            const char* const fraction_end = digits_end(end + 1);
+            const char *const fraction_end = digits_end(end + 1);
             if (!integer_digits && fraction_end == end + 1)
                 return take(Token::invalid, 1);
             real = true;
             end = fraction_end;
         }
         if (end < end_ && *end == 'e') {
-            const char* digits_start = end + 1;
+            const char *digits_start = end + 1;
             if (digits_start < end_ && (*digits_start == '+' || *digits_start == '-'))
                 ++digits_start;
             end = digits_end(digits_start);
@@ -150,29 +147,32 @@ private:
         if (real)
             return take(Token::real, length);
         // Only a literal of zeros may start with a zero.
-        if (length > 1 && *next_ == '0' && std::find_if(next_, end, [](char digit) { return digit != '0'; }) != end)
+        if (length > 1 && *next_ == '0'
+            && std::find_if(next_, end, [](char digit) { return digit != '0'; }) != end)
             return take(Token::invalid, 1);
         return take(Token::integer, length);
     }
 
-    const char* next_;
-    const char* end_;
+    const char *next_;
+    const char *end_;
 };
 
 // The functions: a name followed by "(" calls one of these with its argument.
-struct Function {
+struct Function
+{
     std::string_view name;
-    Step (*apply)(Number& argument);
+    Step (*apply)(Number &argument);
 };
 
 constexpr Function functions[] = {
-        {"sqrt", square_root},
+    { "sqrt", square_root },
 };
 
-const Function* function_named(std::string_view name)
+const Function *function_named(std::string_view name)
 {
-    const auto* found = std::find_if(std::begin(functions), std::end(functions),
-                                     [name](const Function& function) { return function.name == name; });
+    const auto *found =
+            std::find_if(std::begin(functions), std::end(functions),
+                         [name](const Function &function) { return function.name == name; });
     return found == std::end(functions) ? nullptr : found;
 }
 
@@ -195,10 +195,11 @@ enum class Grouping : std::uint8_t {
     right_to_left,
 };
 
-struct BinaryOperator {
+struct BinaryOperator
+{
     int binding;
     Grouping grouping;
-    Step (*apply)(Number& left, const Number& right, Budget& budget);
+    Step (*apply)(Number &left, const Number &right, Budget &budget);
 };
 
 // The binary operators, as a precedence table keyed by their tokens; a token that is no
@@ -207,17 +208,17 @@ std::optional<BinaryOperator> binary_operator(Token token)
 {
     switch (token) {
     case Token::plus:
-        return BinaryOperator{sum_binding, Grouping::left_to_right, add};
+        return BinaryOperator{ sum_binding, Grouping::left_to_right, add };
     case Token::minus:
-        return BinaryOperator{sum_binding, Grouping::left_to_right, subtract};
+        return BinaryOperator{ sum_binding, Grouping::left_to_right, subtract };
     case Token::star:
-        return BinaryOperator{product_binding, Grouping::left_to_right, multiply};
+        return BinaryOperator{ product_binding, Grouping::left_to_right, multiply };
     case Token::slash:
-        return BinaryOperator{product_binding, Grouping::left_to_right, divide};
+        return BinaryOperator{ product_binding, Grouping::left_to_right, divide };
     case Token::double_slash:
-        return BinaryOperator{product_binding, Grouping::left_to_right, floor_divide};
+        return BinaryOperator{ product_binding, Grouping::left_to_right, floor_divide };
     case Token::double_star:
-        return BinaryOperator{power_binding, Grouping::right_to_left, raise};
+        return BinaryOperator{ power_binding, Grouping::right_to_left, raise };
     case Token::integer:
     case Token::real:
     case Token::name:
@@ -232,13 +233,19 @@ std::optional<BinaryOperator> binary_operator(Token token)
 
 // What waits on the reader's stack: an operator for its right operand, a parenthesis for
 // its close.
-struct Binary {
-    Token token;  // its row of the precedence table
+struct Binary
+{
+    Token token; // its row of the precedence table
 };
-struct Negation {};
-struct Group {};
-struct Call {
-    std::uint8_t function;  // its row of functions
+struct Negation
+{
+};
+struct Group
+{
+};
+struct Call
+{
+    std::uint8_t function; // its row of functions
 };
 using Open = std::variant<Binary, Negation, Group, Call>;
 // Two bytes an entry: a text of a million parentheses keeps 2 MB of them. On this stack,
@@ -246,7 +253,8 @@ using Open = std::variant<Binary, Negation, Group, Call>;
 static_assert(sizeof(Open) == 2);
 
 // Reads one text after another, keeping its stacks' room between them.
-class Reader {
+class Reader
+{
 public:
     Outcome read(std::string_view text);
 
@@ -259,12 +267,12 @@ private:
     [[nodiscard]] bool well_formed_to_the_end();
 
     // After an operand: operator | "(" [sum] ")" | ")" | end. Malformed when false.
-    [[nodiscard]] bool operand_follows(const Lexeme& lexeme);
+    [[nodiscard]] bool operand_follows(const Lexeme &lexeme);
     // Before an operand: ("+" | "-") | "(" | number | name. Malformed when false.
-    [[nodiscard]] bool operand_comes(const Lexeme& lexeme);
+    [[nodiscard]] bool operand_comes(const Lexeme &lexeme);
     void open_binary(Token token);
     // call := primary "(" [sum] ")": the callee is a function, or nothing that can be called.
-    void open_call(const Function* function);
+    void open_call(const Function *function);
     // ")" closes the innermost group or call; malformed when none is open.
     [[nodiscard]] bool close();
     // Computes every operator on top of the stack that binds at least this tightly.
@@ -274,7 +282,7 @@ private:
     void push(Number value);
     void fail(Failure failure);
 
-    Scanner scanner_{{}};
+    Scanner scanner_{ {} };
     Expecting expecting_ = Expecting::operand;
     std::vector<Open> open_;
     // Until the first failure, the value of every operand read and not yet taken by its
@@ -323,11 +331,11 @@ bool Reader::well_formed_to_the_end()
     }
 }
 
-bool Reader::operand_comes(const Lexeme& lexeme)
+bool Reader::operand_comes(const Lexeme &lexeme)
 {
     switch (lexeme.token) {
     case Token::plus:
-        return true;  // the identity
+        return true; // the identity
     case Token::minus:
         open_.emplace_back(Negation{});
         return true;
@@ -344,7 +352,8 @@ bool Reader::operand_comes(const Lexeme& lexeme)
         push(real_literal(lexeme.text));
         break;
     case Token::name:
-        if (const Function* function = function_named(lexeme.text); function && scanner_.peek() == Token::open) {
+        if (const Function *function = function_named(lexeme.text);
+            function && scanner_.peek() == Token::open) {
             scanner_.scan();
             open_call(function);
             return true;
@@ -365,7 +374,7 @@ bool Reader::operand_comes(const Lexeme& lexeme)
     return true;
 }
 
-bool Reader::operand_follows(const Lexeme& lexeme)
+bool Reader::operand_follows(const Lexeme &lexeme)
 {
     switch (lexeme.token) {
     case Token::plus:
@@ -403,22 +412,22 @@ void Reader::open_binary(Token token)
 {
     const BinaryOperator binary = binary_operator(token).value();
     reduce(binary.grouping == Grouping::left_to_right ? binary.binding : binary.binding + 1);
-    open_.emplace_back(Binary{token});
+    open_.emplace_back(Binary{ token });
     expecting_ = Expecting::operand;
 }
 
 // A call of what is no function has failed already: its argument is only read, as a
 // group's is.
-void Reader::open_call(const Function* function)
+void Reader::open_call(const Function *function)
 {
     if (scanner_.peek() == Token::close) {
         scanner_.scan();
-        fail(Failure::other);  // a call without an argument
+        fail(Failure::other); // a call without an argument
         expecting_ = Expecting::operator_or_end;
         return;
     }
     if (function)
-        open_.emplace_back(Call{static_cast<std::uint8_t>(function - std::begin(functions))});
+        open_.emplace_back(Call{ static_cast<std::uint8_t>(function - std::begin(functions)) });
     else
         open_.emplace_back(Group{});
     expecting_ = Expecting::operand;
@@ -430,7 +439,7 @@ bool Reader::close()
     // Every operator down to the innermost parenthesis is computed: that parenthesis is on top.
     if (open_.empty())
         return false;
-    if (const auto* call = std::get_if<Call>(&open_.back()); call && !failure_)
+    if (const auto *call = std::get_if<Call>(&open_.back()); call && !failure_)
         compute(functions[call->function].apply(values_.back()));
     open_.pop_back();
     return true;
@@ -439,32 +448,34 @@ bool Reader::close()
 void Reader::reduce(int least_binding)
 {
     while (!open_.empty()) {
-        const bool reduced = std::visit(
-                overloaded{
-                        [this, least_binding](Binary open) {
-                            const BinaryOperator binary = binary_operator(open.token).value();
-                            if (binary.binding < least_binding)
-                                return false;
-                            open_.pop_back();
-                            if (!failure_) {
-                                compute(binary.apply(values_[values_.size() - 2], values_.back(), budget_));
-                                values_.pop_back();
-                            }
-                            return true;
-                        },
-                        [this, least_binding](Negation) {
-                            if (negation_binding < least_binding)
-                                return false;
-                            open_.pop_back();
-                            if (!failure_)
-                                compute(negate(values_.back()));
-                            return true;
-                        },
-                        // Only its close takes a parenthesis off.
-                        [](Group) { return false; },
-                        [](Call) { return false; },
-                },
-                Open(open_.back()));
+        const bool reduced =
+                std::visit(overloaded{
+                                   [this, least_binding](Binary open) {
+                                       const BinaryOperator binary =
+                                               binary_operator(open.token).value();
+                                       if (binary.binding < least_binding)
+                                           return false;
+                                       open_.pop_back();
+                                       if (!failure_) {
+                                           compute(binary.apply(values_[values_.size() - 2],
+                                                                values_.back(), budget_));
+                                           values_.pop_back();
+                                       }
+                                       return true;
+                                   },
+                                   [this, least_binding](Negation) {
+                                       if (negation_binding < least_binding)
+                                           return false;
+                                       open_.pop_back();
+                                       if (!failure_)
+                                           compute(negate(values_.back()));
+                                       return true;
+                                   },
+                                   // Only its close takes a parenthesis off.
+                                   [](Group) { return false; },
+                                   [](Call) { return false; },
+                           },
+                           Open(open_.back()));
         if (!reduced)
             return;
     }
@@ -488,7 +499,7 @@ void Reader::fail(Failure failure)
         failure_ = failure;
 }
 
-}  // namespace
+} // namespace
 
 Outcome evaluate(std::string_view expression)
 {
@@ -498,11 +509,11 @@ Outcome evaluate(std::string_view expression)
     // else that a program without faults could meet.
     try {
         return reader.read(expression);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         return Failure::other;
-    } catch (const std::length_error&) {
+    } catch (const std::length_error &) {
         return Failure::other;
     }
 }
 
-}  // namespace evaluator
+} // namespace evaluator

@@ -13,7 +13,7 @@ constexpr std::size_t glance_digits = 40;
 
 } // namespace
 
-FullValue::FullValue(std::shared_ptr<const Number> value) : number(std::move(value)) {}
+FullValue::FullValue(std::shared_ptr<const Number> value) : number(std::move(value)) { }
 
 QString FullValue::text() const
 {
@@ -23,19 +23,19 @@ QString FullValue::text() const
 QString FullValue::glance() const
 {
     using evaluator::overloaded;
-    return std::visit(
-            overloaded{
-                    [this](std::int64_t) { return text(); },
-                    [this](double) { return text(); },
-                    [this](const mpz_class &integer) {
-                        const evaluator::LeadingDigits leading =
-                                evaluator::leading_digits(integer, glance_digits);
-                        if (leading.count <= glance_digits)
-                            return text();
-                        const QString sign = sgn(integer) < 0 ? QStringLiteral("-") : QString();
-                        return sign + QString::fromStdString(leading.digits) + u'…' + u'\n'
-                                + digit_count_text(leading.count);
-                    },
-            },
-            number->value);
+    return std::visit(overloaded{
+                              [this](std::int64_t) { return text(); },
+                              [this](double) { return text(); },
+                              [this](const mpz_class &integer) {
+                                  const evaluator::LeadingDigits leading =
+                                          evaluator::leading_digits(integer, glance_digits);
+                                  if (leading.count <= glance_digits)
+                                      return text();
+                                  const QString sign =
+                                          sgn(integer) < 0 ? QStringLiteral("-") : QString();
+                                  return sign + QString::fromStdString(leading.digits) + u'…'
+                                          + u'\n' + digit_count_text(leading.count);
+                              },
+                      },
+                      number->value);
 }

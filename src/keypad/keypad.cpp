@@ -72,8 +72,11 @@ Answer answer_for(evaluator::Outcome &&outcome, TrailingZero zero)
                         QString shown = QString::fromStdString(fitted.text);
                         if (!fitted.shortened)
                             return shown;
-                        return FittedResult{ std::move(shown), FullValue(std::make_shared<const FullValue::Number>(
-                                                       FullValue::Number{ std::move(value), zero })) };
+                        return FittedResult{
+                            std::move(shown),
+                            FullValue(std::make_shared<const FullValue::Number>(
+                                    FullValue::Number{ std::move(value), zero }))
+                        };
                     },
                     [](evaluator::Failure failure) -> Answer { return message_for(failure); },
             },
@@ -155,7 +158,8 @@ Answer percent(const QString &entry)
 
     // A sign in front belongs to the number: there is no percentage to apply.
     if (plus == 0 || (plus < 0 && minus == 0)) {
-        QString trimmed = QString::fromStdString(evaluator::trim_trailing_zero(entry.toStdString()));
+        QString trimmed =
+                QString::fromStdString(evaluator::trim_trailing_zero(entry.toStdString()));
         if (trimmed == entry)
             return Unchanged{};
         return trimmed;
@@ -169,8 +173,7 @@ Answer percent(const QString &entry)
     const qsizetype split = plus > 0 ? plus : minus;
     const qsizetype next = operator_sign(expression, sign, split + 1);
     const QString base = expression.left(split);
-    const QString percentage =
-            expression.mid(split + 1, next < 0 ? -1 : next - split - 1);
+    const QString percentage = expression.mid(split + 1, next < 0 ? -1 : next - split - 1);
     if (runs_into_the_formula(base) || runs_into_the_formula(percentage))
         return Message::error;
 
@@ -192,8 +195,8 @@ Answer percent(const QString &entry)
 // Keys that put their caption at the end of the entry; nothing checks what they
 // make until a result key reads it.
 constexpr QStringView typed_captions[] = {
-    u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9",
-    u".", u"+", u"-", u"×", u"÷", u"(", u")",
+    u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8",
+    u"9", u".", u"+", u"-", u"×", u"÷", u"(", u")",
 };
 
 using Announcement = Keypad::Announcement;
@@ -208,13 +211,13 @@ struct KeyAction
 };
 
 constexpr KeyAction key_actions[] = {
-        { u"C", clear, Announcement::display, KeyKind::edit },
-        { u"⌫", erase_last, Announcement::display, KeyKind::edit },
-        { u"⁺/₋", toggle_sign, Announcement::display, KeyKind::edit },
-        { u"x²", square, Announcement::display, KeyKind::result },
-        { u"²√x", square_root, Announcement::display, KeyKind::result },
-        { u"%", percent, Announcement::display, KeyKind::result },
-        { u"=", equals, Announcement::display, KeyKind::result },
+    { u"C", clear, Announcement::display, KeyKind::edit },
+    { u"⌫", erase_last, Announcement::display, KeyKind::edit },
+    { u"⁺/₋", toggle_sign, Announcement::display, KeyKind::edit },
+    { u"x²", square, Announcement::display, KeyKind::result },
+    { u"²√x", square_root, Announcement::display, KeyKind::result },
+    { u"%", percent, Announcement::display, KeyKind::result },
+    { u"=", equals, Announcement::display, KeyKind::result },
 };
 
 struct KeyAnswer

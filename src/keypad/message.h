@@ -156,11 +156,13 @@ enum class LargeUnit {
     const bool few = last >= 2 && last <= 4 && (last_two < 12 || last_two > 14);
     switch (unit) {
     case LargeUnit::trillion:
-        return one ? QStringLiteral("триллион")
-                   : few ? QStringLiteral("триллиона") : QStringLiteral("триллионов");
+        return one    ? QStringLiteral("триллион")
+                : few ? QStringLiteral("триллиона")
+                      : QStringLiteral("триллионов");
     case LargeUnit::quadrillion:
-        return one ? QStringLiteral("квадриллион")
-                   : few ? QStringLiteral("квадриллиона") : QStringLiteral("квадриллионов");
+        return one    ? QStringLiteral("квадриллион")
+                : few ? QStringLiteral("квадриллиона")
+                      : QStringLiteral("квадриллионов");
     }
     Q_UNREACHABLE();
 }

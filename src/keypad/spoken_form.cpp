@@ -154,10 +154,11 @@ QString spoken_form(const QString &display)
     QString spoken;
     qsizetype at = 0;
     while (at < display.size()) {
-        const QRegularExpressionMatch digits = number.match(
-                display, at, QRegularExpression::NormalMatch,
-                QRegularExpression::AnchorAtOffsetMatchOption);
-        if (!digits.capturedView(u"whole").isEmpty() || !digits.capturedView(u"fraction").isEmpty()) {
+        const QRegularExpressionMatch digits =
+                number.match(display, at, QRegularExpression::NormalMatch,
+                             QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!digits.capturedView(u"whole").isEmpty()
+            || !digits.capturedView(u"fraction").isEmpty()) {
             at += digits.capturedLength();
             const bool point_follows = at < display.size() && display[at] == u'.';
             spoken = space_separated(spoken, spoken_number(digits, point_follows));
@@ -168,9 +169,9 @@ QString spoken_form(const QString &display)
             at += symbol->shown.size();
             continue;
         }
-        const QRegularExpressionMatch word = letters.match(
-                display, at, QRegularExpression::NormalMatch,
-                QRegularExpression::AnchorAtOffsetMatchOption);
+        const QRegularExpressionMatch word =
+                letters.match(display, at, QRegularExpression::NormalMatch,
+                              QRegularExpression::AnchorAtOffsetMatchOption);
         if (word.hasMatch()) {
             spoken = space_separated(spoken, word.captured());
             at += word.capturedLength();

@@ -23,15 +23,15 @@ constexpr auto shortcut = Meaning::shortcut;
 // take the keys that Windows' calculator gives them, Q and Shift+2 (@); under the
 // Russian layout those keys type й and ".
 constexpr TypedCharacter typed_characters[] = {
-    { u'0', u"0", written },   { u'1', u"1", written },   { u'2', u"2", written },
-    { u'3', u"3", written },   { u'4', u"4", written },   { u'5', u"5", written },
-    { u'6', u"6", written },   { u'7', u"7", written },   { u'8', u"8", written },
-    { u'9', u"9", written },   { u'.', u".", written },   { u',', u".", written },
-    { u'+', u"+", written },   { u'-', u"-", written },   { u'−', u"-", written },
-    { u'*', u"×", written },   { u'×', u"×", written },   { u'/', u"÷", written },
-    { u'÷', u"÷", written },   { u'(', u"(", written },   { u')', u")", written },
-    { u'%', u"%", written },   { u'=', u"=", written },   { u'q', u"x²", shortcut },
-    { u'Q', u"x²", shortcut }, { u'й', u"x²", shortcut }, { u'Й', u"x²", shortcut },
+    { u'0', u"0", written },    { u'1', u"1", written },    { u'2', u"2", written },
+    { u'3', u"3", written },    { u'4', u"4", written },    { u'5', u"5", written },
+    { u'6', u"6", written },    { u'7', u"7", written },    { u'8', u"8", written },
+    { u'9', u"9", written },    { u'.', u".", written },    { u',', u".", written },
+    { u'+', u"+", written },    { u'-', u"-", written },    { u'−', u"-", written },
+    { u'*', u"×", written },    { u'×', u"×", written },    { u'/', u"÷", written },
+    { u'÷', u"÷", written },    { u'(', u"(", written },    { u')', u")", written },
+    { u'%', u"%", written },    { u'=', u"=", written },    { u'q', u"x²", shortcut },
+    { u'Q', u"x²", shortcut },  { u'й', u"x²", shortcut },  { u'Й', u"x²", shortcut },
     { u'@', u"²√x", shortcut }, { u'"', u"²√x", shortcut },
 };
 
@@ -51,8 +51,8 @@ struct NamedKey
 };
 
 constexpr NamedKey named_keys[] = {
-    { Qt::Key_Return, u"=" },    { Qt::Key_Enter, u"=" }, { Qt::Key_Backspace, u"⌫" },
-    { Qt::Key_Escape, u"C" },    { Qt::Key_Delete, u"C" }, { Qt::Key_F9, u"⁺/₋" },
+    { Qt::Key_Return, u"=" }, { Qt::Key_Enter, u"=" },  { Qt::Key_Backspace, u"⌫" },
+    { Qt::Key_Escape, u"C" }, { Qt::Key_Delete, u"C" }, { Qt::Key_F9, u"⁺/₋" },
 };
 
 bool is_digit(QStringView text, qsizetype at)
@@ -78,7 +78,8 @@ qsizetype exponent_length(QStringView text, qsizetype at)
 
 bool is_skipped(QStringView text, qsizetype at)
 {
-    return text[at].isSpace() || (text[at] == u'\'' && is_digit(text, at - 1) && is_digit(text, at + 1));
+    return text[at].isSpace()
+            || (text[at] == u'\'' && is_digit(text, at - 1) && is_digit(text, at + 1));
 }
 
 // Reads the text press by press, handing each to `press` while it returns true, if

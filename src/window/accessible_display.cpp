@@ -49,9 +49,7 @@ private:
 class Notice : public QAccessibleObject
 {
 public:
-    Notice(QObject *anchor, QAccessibleInterface *on) : QAccessibleObject(anchor), board(on)
-    {
-    }
+    Notice(QObject *anchor, QAccessibleInterface *on) : QAccessibleObject(anchor), board(on) { }
 
     void set_phrase(QString said) { phrase = std::move(said); }
 

@@ -98,7 +98,8 @@ bool MainWindow::handle_key_press(QObject *watched, const QKeyEvent &key)
         && (key.key() == Qt::Key_Menu
             || (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier))) {
         const QPoint centre = ui->screen->rect().center();
-        QContextMenuEvent request(QContextMenuEvent::Keyboard, centre, ui->screen->mapToGlobal(centre));
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, centre,
+                                  ui->screen->mapToGlobal(centre));
         QCoreApplication::sendEvent(ui->screen, &request);
         // Opened from the keyboard, the menu stands on its first item, as a screen
         // reader then says at once; the mouse's menu waits for the pointer.
@@ -221,10 +222,10 @@ void MainWindow::offer_copy()
     connect(ui->screen, &QLabel::customContextMenuRequested, this, [this](const QPoint &position) {
         auto *menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        QAction *copy =
-                menu->addAction(text_of(Phrase::copy), this, &MainWindow::copy_display);
+        QAction *copy = menu->addAction(text_of(Phrase::copy), this, &MainWindow::copy_display);
         copy->setEnabled(!ui->screen->text().isEmpty());
-        // A fitted result can be copied whole: a million digits are written out now, when asked for.
+        // A fitted result can be copied whole: a million digits are written out now, when asked
+        // for.
         if (keypad.full_value()) {
             menu->addAction(text_of(Phrase::copy_whole_value), this, [this] {
                 if (const std::optional<FullValue> &full = keypad.full_value())
@@ -242,7 +243,7 @@ void MainWindow::copy_display()
 {
     const QLabel *display = ui->screen;
     QGuiApplication::clipboard()->setText(display->hasSelectedText() ? display->selectedText()
-                                                                      : display->text());
+                                                                     : display->text());
 }
 
 // Every key's events and the display's: typing wherever the focus is; on the display,
@@ -251,7 +252,8 @@ void MainWindow::copy_display()
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress && handle_key_press(watched, *static_cast<const QKeyEvent *>(event)))
+    if (type == QEvent::KeyPress
+        && handle_key_press(watched, *static_cast<const QKeyEvent *>(event)))
         return true;
     if (watched == ui->screen) {
         if (type == QEvent::MouseButtonPress

@@ -161,7 +161,8 @@ int DisplayLabel::place_nearest(const QPoint &point) const
     int nearest = 0;
     int nearest_distance = std::abs(point.x() - origin);
     for (int place = 1; place <= shown.size(); ++place) {
-        const int distance = std::abs(point.x() - origin - metrics.horizontalAdvance(shown.left(place)));
+        const int distance =
+                std::abs(point.x() - origin - metrics.horizontalAdvance(shown.left(place)));
         if (distance < nearest_distance) {
             nearest = place;
             nearest_distance = distance;
@@ -198,8 +199,9 @@ void DisplayLabel::keyPressEvent(QKeyEvent *event)
         select(0, int(text().size()));
         return;
     }
-    const auto found = std::find_if(std::begin(key_motions), std::end(key_motions),
-                                    [event](const KeyMotion &entry) { return event->matches(entry.key); });
+    const auto found =
+            std::find_if(std::begin(key_motions), std::end(key_motions),
+                         [event](const KeyMotion &entry) { return event->matches(entry.key); });
     if (found == std::end(key_motions)) {
         QLabel::keyPressEvent(event);
         return;

@@ -22,9 +22,11 @@ void draw_focus_frame(QPainter *painter, const QRect &key)
 {
     const int width = focus_frame_width;
     painter->fillRect(QRect(key.left(), key.top(), key.width(), width), focus_frame_colour);
-    painter->fillRect(QRect(key.left(), key.bottom() + 1 - width, key.width(), width), focus_frame_colour);
+    painter->fillRect(QRect(key.left(), key.bottom() + 1 - width, key.width(), width),
+                      focus_frame_colour);
     painter->fillRect(QRect(key.left(), key.top(), width, key.height()), focus_frame_colour);
-    painter->fillRect(QRect(key.right() + 1 - width, key.top(), width, key.height()), focus_frame_colour);
+    painter->fillRect(QRect(key.right() + 1 - width, key.top(), width, key.height()),
+                      focus_frame_colour);
 }
 
 } // namespace
@@ -51,7 +53,8 @@ void KeyStyle::drawControl(ControlElement element, const QStyleOption *option, Q
         QProxyStyle::drawControl(element, &shared, painter, widget);
         // The face is drawn before the caption, which the frame must not cover.
         const State focused_from_keyboard = State_HasFocus | State_KeyboardFocusChange;
-        if (element == CE_PushButtonBevel && (button->state & focused_from_keyboard) == focused_from_keyboard)
+        if (element == CE_PushButtonBevel
+            && (button->state & focused_from_keyboard) == focused_from_keyboard)
             draw_focus_frame(painter, button->rect);
         return;
     }

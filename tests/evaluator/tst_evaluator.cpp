@@ -17,7 +17,8 @@ using evaluator::Failure;
 using evaluator::Number;
 using evaluator::Outcome;
 
-class TestEvaluator : public QObject {
+class TestEvaluator : public QObject
+{
     Q_OBJECT
 
 public:
@@ -74,11 +75,11 @@ namespace {
 
 using Kind = TestEvaluator::Kind;
 
-Kind kind_of(const Number& value)
+Kind kind_of(const Number &value)
 {
     return std::visit(evaluator::overloaded{
                               [](std::int64_t) { return Kind::integer; },
-                              [](const mpz_class&) { return Kind::integer; },
+                              [](const mpz_class &) { return Kind::integer; },
                               [](double) { return Kind::real; },
                       },
                       value);
@@ -97,30 +98,31 @@ Kind kind_of(Failure failure)
     return Kind::other;
 }
 
-Kind kind_of(const Outcome& outcome)
+Kind kind_of(const Outcome &outcome)
 {
     return std::visit(evaluator::overloaded{
-                              [](const Number& value) { return kind_of(value); },
+                              [](const Number &value) { return kind_of(value); },
                               [](Failure failure) { return kind_of(failure); },
                       },
                       outcome);
 }
 
-QString described(Kind kind, const QString& text)
+QString described(Kind kind, const QString &text)
 {
-    return QString::fromLatin1(QMetaEnum::fromType<Kind>().valueToKey(static_cast<int>(kind))) + u' ' + text;
+    return QString::fromLatin1(QMetaEnum::fromType<Kind>().valueToKey(static_cast<int>(kind)))
+            + u' ' + text;
 }
 
 // The kind and the text form tell every value apart: the text form of a real has
 // its shortest round-trip digits, and -0.0 differs from 0.0.
-QString described(const Outcome& outcome)
+QString described(const Outcome &outcome)
 {
-    const auto* value = std::get_if<Number>(&outcome);
+    const auto *value = std::get_if<Number>(&outcome);
     return described(kind_of(outcome),
                      value ? QString::fromStdString(evaluator::text_form(*value)) : QString());
 }
 
-Number value_of(const char* expression)
+Number value_of(const char *expression)
 {
     const Outcome outcome = evaluator::evaluate(expression);
     if (!std::holds_alternative<Number>(outcome))
@@ -128,12 +130,12 @@ Number value_of(const char* expression)
     return std::get<Number>(outcome);
 }
 
-QByteArray repeated(const char* piece, int count)
+QByteArray repeated(const char *piece, int count)
 {
     return QByteArray(piece).repeated(count);
 }
 
-void row(const char* name, const QByteArray& expression, Kind kind, const QString& text = {})
+void row(const char *name, const QByteArray &expression, Kind kind, const QString &text = {})
 {
     QTest::newRow(name) << expression << kind << text;
 }
@@ -147,12 +149,12 @@ std::uint64_t bits_of(double real)
 }
 
 // The first `size` bytes of `bytes`, as the evaluator reads a text.
-std::string_view first_bytes(const QByteArray& bytes, qsizetype size)
+std::string_view first_bytes(const QByteArray &bytes, qsizetype size)
 {
-    return {bytes.constData(), static_cast<std::size_t>(size)};
+    return { bytes.constData(), static_cast<std::size_t>(size) };
 }
 
-}  // namespace
+} // namespace
 
 void TestEvaluator::add_outcome_columns()
 {
@@ -206,7 +208,8 @@ void TestEvaluator::literals_data()
     row("zeros only", "00", Kind::integer, "0");
     row("integer beyond 64 bits", "123456789012345678901234567890", Kind::integer,
         "123456789012345678901234567890");
-    row("nineteen digits beyond 64 bits", "9999999999999999999", Kind::integer, "9999999999999999999");
+    row("nineteen digits beyond 64 bits", "9999999999999999999", Kind::integer,
+        "9999999999999999999");
     row("trailing point", "5.", Kind::real, "5.0");
     row("leading point", ".5", Kind::real, "0.5");
     row("point inside", "5.25", Kind::real, "5.25");
@@ -224,14 +227,14 @@ void TestEvaluator::literals_data()
     row("too small, exponent with leading zeros", "1e-0000000330", Kind::real, "0.0");
     // Only the digits before the point, or the zeros after it, put these out of range.
     row("hundreds of digits, small exponent", "1" + repeated("0", 400) + "e-50", Kind::real, "inf");
-    row("hundreds of digits and a point, small exponent", "1" + repeated("0", 400) + ".5e-50", Kind::real,
-        "inf");
-    row("hundreds of zeros after the point, large exponent", "." + repeated("0", 400) + "1e+50", Kind::real,
-        "0.0");
+    row("hundreds of digits and a point, small exponent", "1" + repeated("0", 400) + ".5e-50",
+        Kind::real, "inf");
+    row("hundreds of zeros after the point, large exponent", "." + repeated("0", 400) + "1e+50",
+        Kind::real, "0.0");
     row("exponent of twenty digits", "1e99999999999999999999", Kind::real, "inf");
     row("negative exponent of twenty digits", "1e-99999999999999999999", Kind::real, "0.0");
-    row("many leading zeros, huge exponent", "0." + repeated("0", 400) + "1e99999999999999999999", Kind::real,
-        "inf");
+    row("many leading zeros, huge exponent", "0." + repeated("0", 400) + "1e99999999999999999999",
+        Kind::real, "inf");
     row("zero with a huge exponent", "0e99999999999999999999", Kind::real, "0.0");
     row("just above half the least subnormal", "2.4703282292062328e-324", Kind::real, "5e-324");
     row("just below half the least subnormal", "2.4703282292062327e-324", Kind::real, "0.0");
@@ -241,23 +244,24 @@ void TestEvaluator::literals_data()
     row("many zeros", repeated("0", 5000), Kind::integer, "0");
     // Beyond or below binary64 only by digits and exponent together: every digit of the
     // exponent counts against the zeros or digits of the significand, whichever is longer.
-    row("a thousand zeros after the point outweigh the exponent", "." + repeated("0", 1000) + "1e+600",
-        Kind::real, "0.0");
-    row("a thousand zeros after the point, balanced by the exponent", "." + repeated("0", 1000) + "1e+1000",
-        Kind::real, "0.1");
+    row("a thousand zeros after the point outweigh the exponent",
+        "." + repeated("0", 1000) + "1e+600", Kind::real, "0.0");
+    row("a thousand zeros after the point, balanced by the exponent",
+        "." + repeated("0", 1000) + "1e+1000", Kind::real, "0.1");
     row("a thousand zeros after the point, outweighed by the exponent",
         "." + repeated("0", 1000) + "1e+1400", Kind::real, "inf");
     row("hundreds of zeros after the point, outweighed by a four-digit exponent",
         "." + repeated("0", 400) + "1e+1000", Kind::real, "inf");
-    row("a thousand digits outweigh the exponent", "1" + repeated("0", 1000) + "e-600", Kind::real, "inf");
-    row("a thousand digits, balanced by the exponent", "1" + repeated("0", 1000) + "e-1000", Kind::real,
-        "1.0");
-    row("a thousand digits, outweighed by the exponent", "1" + repeated("0", 1000) + "e-1400", Kind::real,
-        "0.0");
-    row("hundreds of digits, outweighed by a four-digit exponent", "1" + repeated("0", 400) + "e-1000",
+    row("a thousand digits outweigh the exponent", "1" + repeated("0", 1000) + "e-600", Kind::real,
+        "inf");
+    row("a thousand digits, balanced by the exponent", "1" + repeated("0", 1000) + "e-1000",
+        Kind::real, "1.0");
+    row("a thousand digits, outweighed by the exponent", "1" + repeated("0", 1000) + "e-1400",
         Kind::real, "0.0");
-    row("hundreds of digits, brought back by the exponent", "1" + repeated("0", 400) + ".e-100", Kind::real,
-        "1e+300");
+    row("hundreds of digits, outweighed by a four-digit exponent",
+        "1" + repeated("0", 400) + "e-1000", Kind::real, "0.0");
+    row("hundreds of digits, brought back by the exponent", "1" + repeated("0", 400) + ".e-100",
+        Kind::real, "1e+300");
     row("digits on both sides of the point, beyond with the exponent",
         "1" + repeated("0", 200) + "." + repeated("0", 200) + "1e+200", Kind::real, "inf");
     row("four-digit exponent", "1e+1000", Kind::real, "inf");
@@ -362,7 +366,8 @@ void TestEvaluator::integer_arithmetic_data()
     add_outcome_columns();
     row("sum", "2+3", Kind::integer, "5");
     row("negative difference", "3-5", Kind::integer, "-2");
-    row("product beyond 64 bits", "12345678901*98765432109", Kind::integer, "1219326311336229232209");
+    row("product beyond 64 bits", "12345678901*98765432109", Kind::integer,
+        "1219326311336229232209");
     row("power of two", "2**64", Kind::integer, "18446744073709551616");
     row("floor quotient", "7//2", Kind::integer, "3");
     row("floor quotient rounds down", "-7//2", Kind::integer, "-4");
@@ -374,10 +379,12 @@ void TestEvaluator::integer_arithmetic_data()
     row("quotient by zero", "1/0", Kind::division_by_zero);
     row("zero by zero", "0/0", Kind::division_by_zero);
     row("negative zero integer", "-0", Kind::integer, "0");
-    row("least machine integer negated", "-(-9223372036854775807-1)", Kind::integer, "9223372036854775808");
+    row("least machine integer negated", "-(-9223372036854775807-1)", Kind::integer,
+        "9223372036854775808");
     row("negated back to a machine integer", "-(-(-9223372036854775807-1))", Kind::integer,
         "-9223372036854775808");
-    row("signs on a large integer", "---(2**100)", Kind::integer, "-1267650600228229401496703205376");
+    row("signs on a large integer", "---(2**100)", Kind::integer,
+        "-1267650600228229401496703205376");
 }
 
 void TestEvaluator::integer_arithmetic()
@@ -409,7 +416,8 @@ void TestEvaluator::real_arithmetic_data()
     row("negative floor of the exact quotient", "-1//0.1", Kind::real, "-10.0");
     row("floor quotient beyond binary64", "1e308//1e-308", Kind::real, "inf");
     // The quotient rounds up to an integer that its exact value stays below.
-    row("floor of the exact quotient, large", "5.465805041968325e+16//139", Kind::real, "393223384314267.0");
+    row("floor of the exact quotient, large", "5.465805041968325e+16//139", Kind::real,
+        "393223384314267.0");
     // Beyond 2^53 the floor is rounded to binary64 again, apart from the quotient.
     row("floor quotient rounded to binary64", "1.965132039856665e+18//63", Kind::real,
         "3.1192572061216904e+16");
@@ -436,7 +444,8 @@ void TestEvaluator::rounding_to_real_data()
     row("mixing an integer beyond 2**63", "(2**64-1)*1.0", Kind::real, "1.8446744073709552e+19");
     row("mixing rounds up to overflow", "(2**1024-2**970)*1.0", Kind::other);
     row("mixing largest finite", "(2**1024-2**971)*1.0", Kind::real, "1.7976931348623157e+308");
-    row("mixing just below the tie", "(2**1024-2**970-1)*1.0", Kind::real, "1.7976931348623157e+308");
+    row("mixing just below the tie", "(2**1024-2**970-1)*1.0", Kind::real,
+        "1.7976931348623157e+308");
     row("third", "1/3", Kind::real, "0.3333333333333333");
     // Machine integers beyond 2**53 are inexact as reals: one IEEE division would round twice.
     row("dividend beyond 2**53", "(2**53+1)/3", Kind::real, "3002399751580331.0");
@@ -478,11 +487,13 @@ void TestEvaluator::powers_data()
     // so that one division by them would round twice.
     row("negative power beyond 2**53", "3**-34", Kind::real, "5.9962169748381e-17");
     row("negative power beyond 2**53, exact decimal", "5**-24", Kind::real, "1.6777216e-17");
-    row("negative power beyond 2**53, negative base", "(-3)**-35", Kind::real, "-1.9987389916127e-17");
+    row("negative power beyond 2**53, negative base", "(-3)**-35", Kind::real,
+        "-1.9987389916127e-17");
     row("negative base to a negative exponent", "(-3)**-3", Kind::real, "-0.037037037037037035");
     row("least subnormal as a power", "2**-1074", Kind::real, "5e-324");
     row("least 64-bit exponent", "2**(-9223372036854775807-1)", Kind::real, "0.0");
-    row("least 64-bit exponent, negative base", "(-3)**(-9223372036854775807-1)", Kind::real, "0.0");
+    row("least 64-bit exponent, negative base", "(-3)**(-9223372036854775807-1)", Kind::real,
+        "0.0");
     row("underflow of a negative power", "2**-1075", Kind::real, "0.0");
     row("huge negative exponent", "2**-(10**100)", Kind::real, "0.0");
     row("huge negative exponent, negative base", "(-2)**-(10**100+1)", Kind::real, "-0.0");
@@ -516,18 +527,26 @@ void TestEvaluator::nesting_data()
 {
     const int million = 1000000;
     add_outcome_columns();
-    row("a million parentheses", repeated("(", million) + "1" + repeated(")", million), Kind::integer, "1");
+    row("a million parentheses", repeated("(", million) + "1" + repeated(")", million),
+        Kind::integer, "1");
     row("a million open parentheses", repeated("(", million), Kind::malformed);
-    row("one parenthesis short", repeated("(", million) + "1" + repeated(")", million - 1), Kind::malformed);
-    row("one parenthesis too many", repeated("(", million) + "1" + repeated(")", million + 1), Kind::malformed);
+    row("one parenthesis short", repeated("(", million) + "1" + repeated(")", million - 1),
+        Kind::malformed);
+    row("one parenthesis too many", repeated("(", million) + "1" + repeated(")", million + 1),
+        Kind::malformed);
     row("a million and one signs", repeated("-", million + 1) + "5", Kind::integer, "-5");
     row("a million powers", repeated("1**", million) + "1", Kind::integer, "1");
     // Each exponent is the one inside, negated: they close in on x = 2**-x.
-    row("a million negated exponents", repeated("2**-", million) + "1", Kind::real, "0.641185744504986");
-    row("a million square roots", repeated("sqrt(", million) + "1" + repeated(")", million), Kind::real, "1.0");
-    row("signs and parentheses", repeated("-(", million) + "1" + repeated(")", million), Kind::integer, "1");
-    row("malformed deep inside", repeated("(", million) + "1+*" + repeated(")", million), Kind::malformed);
-    row("failure deep inside", repeated("(", million) + "1/0" + repeated(")", million), Kind::division_by_zero);
+    row("a million negated exponents", repeated("2**-", million) + "1", Kind::real,
+        "0.641185744504986");
+    row("a million square roots", repeated("sqrt(", million) + "1" + repeated(")", million),
+        Kind::real, "1.0");
+    row("signs and parentheses", repeated("-(", million) + "1" + repeated(")", million),
+        Kind::integer, "1");
+    row("malformed deep inside", repeated("(", million) + "1+*" + repeated(")", million),
+        Kind::malformed);
+    row("failure deep inside", repeated("(", million) + "1/0" + repeated(")", million),
+        Kind::division_by_zero);
     row("long flat sum", repeated("1+", million) + "1", Kind::integer, "1000001");
     row("long flat product", repeated("1*", million) + "1", Kind::integer, "1");
 }
@@ -543,14 +562,15 @@ void TestEvaluator::reads_only_its_text_data()
 {
     add_outcome_columns();
     QTest::addColumn<QByteArray>("followed_by");
-    const auto cut = [](const char* name, const char* expression, const char* followed_by, Kind kind,
-                        const QString& text = {}) {
+    const auto cut = [](const char *name, const char *expression, const char *followed_by,
+                        Kind kind, const QString &text = {}) {
         QTest::newRow(name) << QByteArray(expression) << kind << text << QByteArray(followed_by);
     };
     cut("sum", "1+2", "3", Kind::integer, "3");
     cut("integer", "12", "3", Kind::integer, "12");
     cut("integer before a point", "1", ".5", Kind::integer, "1");
-    cut("integer beyond 64 bits", "12345678901234567890", "1", Kind::integer, "12345678901234567890");
+    cut("integer beyond 64 bits", "12345678901234567890", "1", Kind::integer,
+        "12345678901234567890");
     cut("zero", "0", "5", Kind::integer, "0");
     cut("point", "1.", "5", Kind::real, "1.0");
     cut("fraction", "1.5", "e3", Kind::real, "1.5");
@@ -595,9 +615,11 @@ void TestEvaluator::integer_size_bound_data()
     QTest::newRow("product by zero") << largest_power + "*0" << Kind::integer << 1;
     QTest::newRow("million digits") << QByteArray("10**999999") << Kind::integer << 3321925;
     QTest::newRow("power of a power") << QByteArray("(9**99999)**10") << Kind::integer << 3169894;
-    QTest::newRow("odd base near the bound") << QByteArray("7**1206000//3") << Kind::integer << 3385669;
+    QTest::newRow("odd base near the bound")
+            << QByteArray("7**1206000//3") << Kind::integer << 3385669;
     QTest::newRow("halves of the bound") << QByteArray("2**1700000*2**1700000") << Kind::other << 0;
-    QTest::newRow("literal of a million digits") << "1" + repeated("0", 1000000) << Kind::integer << 3321929;
+    QTest::newRow("literal of a million digits")
+            << "1" + repeated("0", 1000000) << Kind::integer << 3321929;
     QTest::newRow("literal beyond the bound") << "1" + repeated("0", 1100000) << Kind::other << 0;
     QTest::newRow("literal of ten million digits") << repeated("9", 10000000) << Kind::other << 0;
 }
@@ -608,11 +630,10 @@ void TestEvaluator::integer_size_bound()
     QFETCH(Kind, kind);
     QFETCH(int, bits);
     const Outcome outcome = evaluator::evaluate(first_bytes(expression, expression.size()));
-    const int actual_bits =
-            kind_of(outcome) == Kind::integer
-                    ? static_cast<int>(mpz_sizeinbase(
-                              mpz_class(evaluator::text_form(std::get<Number>(outcome))).get_mpz_t(), 2))
-                    : 0;
+    const int actual_bits = kind_of(outcome) == Kind::integer
+            ? static_cast<int>(mpz_sizeinbase(
+                    mpz_class(evaluator::text_form(std::get<Number>(outcome))).get_mpz_t(), 2))
+            : 0;
     QCOMPARE(described(kind_of(outcome), QString::number(actual_bits)),
              described(kind, QString::number(bits)));
 }
@@ -623,9 +644,11 @@ void TestEvaluator::work_budget_data()
     // Each term would keep two integers of the largest size alive until the parentheses close.
     row("long line of the largest powers",
         repeated("2**3399999+2**3399999*(", 520) + "1" + repeated(")", 520), Kind::other);
-    row("the largest power, made again and again", repeated("7**1206000*0+", 200) + "1", Kind::other);
+    row("the largest power, made again and again", repeated("7**1206000*0+", 200) + "1",
+        Kind::other);
     row("quotients of large integers", repeated("7**1206000//7**603000+", 100) + "1", Kind::other);
-    row("literals of 100,000 digits", repeated("1" + repeated("0", 99999) + "*", 30) + "1", Kind::other);
+    row("literals of 100,000 digits", repeated("1" + repeated("0", 99999) + "*", 30) + "1",
+        Kind::other);
     row("malformed wins over the budget", repeated("7**1206000*0+", 200) + "1+", Kind::malformed);
     // Each term charges its power about 3,000,000 bits, its product twice that: the bits of
     // its operands, a large and a small one, and of its result. Each sum charges about
@@ -634,10 +657,12 @@ void TestEvaluator::work_budget_data()
     const QByteArray three_times_power = "3*2**3000000";
     row("four terms, large operand first", repeated(power_times_three + "+", 3) + power_times_three,
         Kind::integer, "");
-    row("five terms, large operand first", repeated(power_times_three + "+", 4) + power_times_three, Kind::other);
+    row("five terms, large operand first", repeated(power_times_three + "+", 4) + power_times_three,
+        Kind::other);
     row("four terms, small operand first", repeated(three_times_power + "+", 3) + three_times_power,
         Kind::integer, "");
-    row("five terms, small operand first", repeated(three_times_power + "+", 4) + three_times_power, Kind::other);
+    row("five terms, small operand first", repeated(three_times_power + "+", 4) + three_times_power,
+        Kind::other);
     // Each quotient charges its operands twice, about 12,000,000 bits, and its powers
     // 6,000,000: the fourth quotient is refused, which divides by no zero.
     row("quotient refused", repeated("2**3000000/2**2999999+", 4) + "1", Kind::other);
@@ -648,10 +673,10 @@ void TestEvaluator::work_budget_data()
     // A literal of n digits is charged 4n bits, 400,000 here, and its product by zero
     // 664,382: 63 terms spend 67,056,066 bits, a 64th would pass 68,000,000.
     const QByteArray literal_times_zero = "1" + repeated("0", 99999) + "*0";
-    row("63 literals of 100,000 digits", repeated(literal_times_zero + "+", 62) + literal_times_zero,
-        Kind::integer, "");
-    row("64 literals of 100,000 digits", repeated(literal_times_zero + "+", 63) + literal_times_zero,
-        Kind::other);
+    row("63 literals of 100,000 digits",
+        repeated(literal_times_zero + "+", 62) + literal_times_zero, Kind::integer, "");
+    row("64 literals of 100,000 digits",
+        repeated(literal_times_zero + "+", 63) + literal_times_zero, Kind::other);
     // The display's heaviest entries still compute.
     row("products of large powers", "9**9**6*9**9**6", Kind::integer, "");
     row("quotient of large powers", "3**5**9//9**9**6", Kind::integer, "");
@@ -671,36 +696,37 @@ void TestEvaluator::work_budget()
 namespace {
 
 // GMP's allocations, counted through its memory functions while one text is evaluated.
-struct Allocations {
+struct Allocations
+{
     std::size_t count = 0;
     std::size_t bytes = 0;
 } allocations;
 
-void* counted_allocate(std::size_t size)
+void *counted_allocate(std::size_t size)
 {
     ++allocations.count;
     allocations.bytes += size;
     return std::malloc(size);
 }
 
-void* counted_reallocate(void* block, std::size_t, std::size_t new_size)
+void *counted_reallocate(void *block, std::size_t, std::size_t new_size)
 {
     ++allocations.count;
     allocations.bytes += new_size;
     return std::realloc(block, new_size);
 }
 
-void counted_release(void* block, std::size_t)
+void counted_release(void *block, std::size_t)
 {
     std::free(block);
 }
 
 // GMP's own functions use malloc, realloc and free too: blocks may pass from one to the other.
-Allocations allocations_of(const QByteArray& expression)
+Allocations allocations_of(const QByteArray &expression)
 {
-    void* (*allocate)(std::size_t) = nullptr;
-    void* (*reallocate)(void*, std::size_t, std::size_t) = nullptr;
-    void (*release)(void*, std::size_t) = nullptr;
+    void *(*allocate)(std::size_t) = nullptr;
+    void *(*reallocate)(void *, std::size_t, std::size_t) = nullptr;
+    void (*release)(void *, std::size_t) = nullptr;
     mp_get_memory_functions(&allocate, &reallocate, &release);
     mp_set_memory_functions(counted_allocate, counted_reallocate, counted_release);
     allocations = {};
@@ -710,7 +736,7 @@ Allocations allocations_of(const QByteArray& expression)
     return allocations;
 }
 
-}  // namespace
+} // namespace
 
 void TestEvaluator::signs_allocate_nothing_data()
 {
@@ -746,37 +772,40 @@ void TestEvaluator::machine_sized_boundaries()
 {
     const std::int64_t least = std::numeric_limits<std::int64_t>::min();
     const std::int64_t most = std::numeric_limits<std::int64_t>::max();
-    const std::int64_t exact_in_real = std::int64_t{1} << 53;
+    const std::int64_t exact_in_real = std::int64_t{ 1 } << 53;
     // 3037000499 squared is just below 2^63, 3037000500 squared just above.
-    const std::int64_t operands[] = {least,      least + 1,  -exact_in_real - 1, -3037000500, -3037000499,
-                                     -2,         -1,         0,                  1,           2,
-                                     3037000499, 3037000500, exact_in_real + 1,  most - 1,    most};
+    const std::int64_t operands[] = {
+        least, least + 1, -exact_in_real - 1, -3037000500, -3037000499,       -2,       -1,  0,
+        1,     2,         3037000499,         3037000500,  exact_in_real + 1, most - 1, most
+    };
     const auto literal = [](std::int64_t integer) -> std::string {
         // The text has no literal for the least integer: it is a difference.
-        return "(" + (integer == least ? std::to_string(least + 1) + "-1" : std::to_string(integer)) + ")";
+        return "(" + (integer == least ? std::to_string(least + 1) + "-1" : std::to_string(integer))
+                + ")";
     };
-    using Exact = mpz_class (*)(const mpz_class&, const mpz_class&);
-    const std::pair<const char*, Exact> operations[] = {
-            {"+", [](const mpz_class& a, const mpz_class& b) { return mpz_class(a + b); }},
-            {"-", [](const mpz_class& a, const mpz_class& b) { return mpz_class(a - b); }},
-            {"*", [](const mpz_class& a, const mpz_class& b) { return mpz_class(a * b); }},
-            {"//",
-             [](const mpz_class& a, const mpz_class& b) {
-                 mpz_class floor;
-                 mpz_fdiv_q(floor.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
-                 return floor;
-             }},
+    using Exact = mpz_class (*)(const mpz_class &, const mpz_class &);
+    const std::pair<const char *, Exact> operations[] = {
+        { "+", [](const mpz_class &a, const mpz_class &b) { return mpz_class(a + b); } },
+        { "-", [](const mpz_class &a, const mpz_class &b) { return mpz_class(a - b); } },
+        { "*", [](const mpz_class &a, const mpz_class &b) { return mpz_class(a * b); } },
+        { "//",
+          [](const mpz_class &a, const mpz_class &b) {
+              mpz_class floor;
+              mpz_fdiv_q(floor.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+              return floor;
+          } },
     };
-    const auto check = [](const std::string& expression, const mpz_class& expected) {
+    const auto check = [](const std::string &expression, const mpz_class &expected) {
         QCOMPARE(described(evaluator::evaluate(expression)),
                  described(Kind::integer, QString::fromStdString(expected.get_str())));
     };
     for (const std::int64_t left : operands) {
         const mpz_class exact_left(static_cast<long>(left));
         for (const std::int64_t right : operands) {
-            for (const auto& [name, exact] : operations) {
+            for (const auto &[name, exact] : operations) {
                 if (std::string_view(name) != "//" || right != 0)
-                    check(literal(left) + name + literal(right), exact(exact_left, mpz_class(static_cast<long>(right))));
+                    check(literal(left) + name + literal(right),
+                          exact(exact_left, mpz_class(static_cast<long>(right))));
             }
         }
         for (unsigned long exponent = 0; exponent <= 64; ++exponent) {
@@ -828,10 +857,11 @@ void TestEvaluator::text_form_reads_back()
 {
     std::mt19937_64 random(20240607);
     std::vector<Number> values{
-            Number(0.0),     Number(-0.0),         Number(5e-324),
-            Number(DBL_MIN), Number(DBL_MAX),      Number(-DBL_MAX),
-            Number(1e15),    Number(1e16),         Number(0.0001),
-            Number(0.00001), Number(mpz_class(0)), Number(mpz_class("-123456789012345678901234567890"))};
+        Number(0.0),     Number(-0.0),         Number(5e-324),
+        Number(DBL_MIN), Number(DBL_MAX),      Number(-DBL_MAX),
+        Number(1e15),    Number(1e16),         Number(0.0001),
+        Number(0.00001), Number(mpz_class(0)), Number(mpz_class("-123456789012345678901234567890"))
+    };
     for (int i = 0; i < 20000; ++i) {
         const std::uint64_t bits = random();
         double real;
@@ -839,17 +869,19 @@ void TestEvaluator::text_form_reads_back()
         if (std::isfinite(real))
             values.emplace_back(real);
         // Reals of every decimal exponent in the fixed range and around it.
-        values.emplace_back(std::ldexp(static_cast<double>(bits >> 11), static_cast<int>(bits % 128) - 128));
+        values.emplace_back(
+                std::ldexp(static_cast<double>(bits >> 11), static_cast<int>(bits % 128) - 128));
         values.emplace_back(static_cast<std::int64_t>(bits));
-        values.emplace_back(mpz_class(static_cast<long>(bits)) * mpz_class(static_cast<long>(random())));
+        values.emplace_back(mpz_class(static_cast<long>(bits))
+                            * mpz_class(static_cast<long>(random())));
     }
-    for (const Number& value : values) {
+    for (const Number &value : values) {
         const std::string text = evaluator::text_form(value);
         const Outcome back = evaluator::evaluate(text);
         // The text of the value read back matches; for reals the bits are compared too.
-        const auto* real = std::get_if<double>(&value);
-        const auto* back_value = std::get_if<Number>(&back);
-        const auto* back_real = back_value ? std::get_if<double>(back_value) : nullptr;
+        const auto *real = std::get_if<double>(&value);
+        const auto *back_value = std::get_if<Number>(&back);
+        const auto *back_real = back_value ? std::get_if<double>(back_value) : nullptr;
         const bool same_bits = !real || (back_real && bits_of(*real) == bits_of(*back_real));
         QVERIFY2(same_bits && described(back) == described(Outcome(value)), text.c_str());
     }
@@ -883,7 +915,7 @@ QString significant(std::string_view text)
     return QString::fromStdString((negative ? "-" : "") + digits + "e" + std::to_string(exponent));
 }
 
-}  // namespace
+} // namespace
 
 // A real's text form has the shortest digits that read back as it, the nearest to it among
 // them: the digits std::to_chars gives. Random binary64 values of every exponent, and of the
@@ -907,11 +939,11 @@ void TestEvaluator::real_text_is_shortest()
         case 2: {
             // A decimal of 1 to 17 significant digits, the first of weight 1e-8 to 1e19.
             const int digits = static_cast<int>(random() % 17) + 1;
-            std::uint64_t lowest = 1;  // the least significand of that many digits
+            std::uint64_t lowest = 1; // the least significand of that many digits
             for (int digit = 1; digit < digits; ++digit)
                 lowest *= 10;
-            const std::string decimal = std::to_string(lowest + random() % (9 * lowest)) + "e" +
-                                        std::to_string(static_cast<int>(random() % 28) - 8 - (digits - 1));
+            const std::string decimal = std::to_string(lowest + random() % (9 * lowest)) + "e"
+                    + std::to_string(static_cast<int>(random() % 28) - 8 - (digits - 1));
             std::from_chars(decimal.data(), decimal.data() + decimal.size(), real);
             break;
         }
@@ -920,8 +952,11 @@ void TestEvaluator::real_text_is_shortest()
         const auto [end, error] = std::to_chars(std::begin(shortest), std::end(shortest), real,
                                                 std::chars_format::scientific);
         const std::string text = evaluator::text_form(Number(real));
-        QVERIFY2(significant(text) == significant(std::string_view(shortest, static_cast<std::size_t>(end - shortest))),
-                 qPrintable(QString("%1 against %2").arg(text.c_str(), QByteArray(shortest, end - shortest))));
+        QVERIFY2(significant(text)
+                         == significant(std::string_view(shortest,
+                                                         static_cast<std::size_t>(end - shortest))),
+                 qPrintable(QString("%1 against %2")
+                                    .arg(text.c_str(), QByteArray(shortest, end - shortest))));
     }
 }
 
@@ -963,39 +998,49 @@ void TestEvaluator::fitted_data()
     QTest::newRow("fits as it is") << QByteArray("1.2345e+16") << 16 << "1.2345e+16";
     QTest::newRow("shortest digits to fewer")
             << QByteArray("1.2345678901234568e+16") << 16 << "1.2345678901e+16";
-    QTest::newRow("integer to exponent notation") << QByteArray("2**64") << 16 << "1.8446744074e+19";
+    QTest::newRow("integer to exponent notation")
+            << QByteArray("2**64") << 16 << "1.8446744074e+19";
     QTest::newRow("real to fewer digits") << QByteArray("2.0**100") << 16 << "1.2676506002e+30";
     QTest::newRow("trailing zeros dropped") << QByteArray("10**20") << 16 << "1e+20";
-    QTest::newRow("trimmed real without point") << QByteArray("-1000000000000000.0") << 16 << "-1e+15";
+    QTest::newRow("trimmed real without point")
+            << QByteArray("-1000000000000000.0") << 16 << "-1e+15";
     QTest::newRow("fixed notation cut") << QByteArray("2/3") << 16 << "0.66666666666666";
     QTest::newRow("negative fixed notation cut") << QByteArray("-2/3") << 16 << "-0.6666666666666";
-    QTest::newRow("cut, not rounded") << QByteArray("12345.678901234567") << 16 << "12345.6789012345";
+    QTest::newRow("cut, not rounded")
+            << QByteArray("12345.678901234567") << 16 << "12345.6789012345";
     QTest::newRow("point just after the width")
             << QByteArray("1234567890123456.5") << 16 << "1234567890123456";
-    QTest::newRow("point beyond the width") << QByteArray("-1234567890123456.5") << 16 << "-1.23456789e+15";
+    QTest::newRow("point beyond the width")
+            << QByteArray("-1234567890123456.5") << 16 << "-1.23456789e+15";
     QTest::newRow("negative exponent notation")
             << QByteArray("-12345678901234567.0") << 16 << "-1.23456789e+16";
     QTest::newRow("small real") << QByteArray("1.2345678901234567e-05") << 16 << "1.2345678901e-05";
-    QTest::newRow("integer tie to even, down") << QByteArray("10000000000500000000") << 16 << "1e+19";
+    QTest::newRow("integer tie to even, down")
+            << QByteArray("10000000000500000000") << 16 << "1e+19";
     QTest::newRow("integer tie to even, up")
             << QByteArray("10000000001500000000") << 16 << "1.0000000002e+19";
     QTest::newRow("integer just above the tie")
             << QByteArray("10000000000500000001") << 16 << "1.0000000001e+19";
     QTest::newRow("real tie to even, down") << QByteArray("10000000000500000.0") << 16 << "1e+16";
-    QTest::newRow("real tie to even, up") << QByteArray("10000000001500000.0") << 16 << "1.0000000002e+16";
+    QTest::newRow("real tie to even, up")
+            << QByteArray("10000000001500000.0") << 16 << "1.0000000002e+16";
     // The shortest digits end in a 5, but the binary value lies below it.
     QTest::newRow("rounded from the binary value")
             << QByteArray("7.34096129435e+25") << 16 << "7.3409612943e+25";
     QTest::newRow("rounded from the binary value, small")
             << QByteArray("8.78865013655e-10") << 16 << "8.7886501365e-10";
-    QTest::newRow("rounding up raises the exponent") << QByteArray("99999999999999999999") << 16 << "1e+20";
-    QTest::newRow("rounding up adds an exponent digit") << QByteArray("10**100-1") << 16 << "1e+100";
+    QTest::newRow("rounding up raises the exponent")
+            << QByteArray("99999999999999999999") << 16 << "1e+20";
+    QTest::newRow("rounding up adds an exponent digit")
+            << QByteArray("10**100-1") << 16 << "1e+100";
     QTest::newRow("exponent of three digits") << QByteArray("2**333") << 16 << "1.74980058e+100";
-    QTest::newRow("negative, exponent of three digits") << QByteArray("-2.0**-333") << 16 << "-5.71493696e-101";
+    QTest::newRow("negative, exponent of three digits")
+            << QByteArray("-2.0**-333") << 16 << "-5.71493696e-101";
     QTest::newRow("real rounding up adds an exponent digit")
             << QByteArray("9.999999999999998e+99") << 16 << "1e+100";
     QTest::newRow("million digits") << QByteArray("10**999999") << 16 << "1e+999999";
-    QTest::newRow("leading digits of a huge integer") << QByteArray("9**999999") << 16 << "3.590846e+954241";
+    QTest::newRow("leading digits of a huge integer")
+            << QByteArray("9**999999") << 16 << "3.590846e+954241";
     QTest::newRow("negative huge integer") << QByteArray("-9**999999") << 16 << "-3.59085e+954241";
     QTest::newRow("narrow") << QByteArray("2**64") << 7 << "1.8e+19";
     QTest::newRow("room for one digit only") << QByteArray("2**64") << 6 << "2e+19";
@@ -1010,7 +1055,9 @@ void TestEvaluator::fitted()
     QFETCH(QString, fitted);
     const Number value = value_of(expression.constData());
     const std::string text = evaluator::trim_trailing_zero(evaluator::text_form(value));
-    QCOMPARE(QString::fromStdString(evaluator::fitted(value, text, static_cast<std::size_t>(width))), fitted);
+    QCOMPARE(
+            QString::fromStdString(evaluator::fitted(value, text, static_cast<std::size_t>(width))),
+            fitted);
 }
 
 void TestEvaluator::fitted_text_data()
@@ -1019,20 +1066,22 @@ void TestEvaluator::fitted_text_data()
     QTest::addColumn<evaluator::TrailingZero>("zero");
     QTest::addColumn<QString>("fitted");
     QTest::addColumn<bool>("shortened");
-    QTest::newRow("zero kept") << QByteArray("2.0") << evaluator::TrailingZero::keep << "2.0" << false;
-    QTest::newRow("zero trimmed") << QByteArray("2.0") << evaluator::TrailingZero::trim << "2" << false;
-    QTest::newRow("trimmed to fit")
-            << QByteArray("10.0**15") << evaluator::TrailingZero::trim << "1000000000000000" << false;
-    QTest::newRow("kept, cut")
-            << QByteArray("10.0**15") << evaluator::TrailingZero::keep << "1000000000000000" << true;
-    QTest::newRow("integer") << QByteArray("2**64") << evaluator::TrailingZero::keep << "1.8446744074e+19"
-                             << true;
+    QTest::newRow("zero kept") << QByteArray("2.0") << evaluator::TrailingZero::keep << "2.0"
+                               << false;
+    QTest::newRow("zero trimmed") << QByteArray("2.0") << evaluator::TrailingZero::trim << "2"
+                                  << false;
+    QTest::newRow("trimmed to fit") << QByteArray("10.0**15") << evaluator::TrailingZero::trim
+                                    << "1000000000000000" << false;
+    QTest::newRow("kept, cut") << QByteArray("10.0**15") << evaluator::TrailingZero::keep
+                               << "1000000000000000" << true;
+    QTest::newRow("integer") << QByteArray("2**64") << evaluator::TrailingZero::keep
+                             << "1.8446744074e+19" << true;
     QTest::newRow("long fixed notation")
             << QByteArray("2/3") << evaluator::TrailingZero::trim << "0.66666666666666" << true;
     QTest::newRow("integer one digit too long")
             << QByteArray("10**16") << evaluator::TrailingZero::keep << "1e+16" << true;
-    QTest::newRow("integer that fits")
-            << QByteArray("-10**14") << evaluator::TrailingZero::keep << "-100000000000000" << false;
+    QTest::newRow("integer that fits") << QByteArray("-10**14") << evaluator::TrailingZero::keep
+                                       << "-100000000000000" << false;
     QTest::newRow("huge integer") << QByteArray("-9**999999") << evaluator::TrailingZero::trim
                                   << "-3.59085e+954241" << true;
 }
@@ -1043,7 +1092,8 @@ void TestEvaluator::fitted_text()
     QFETCH(evaluator::TrailingZero, zero);
     QFETCH(QString, fitted);
     QFETCH(bool, shortened);
-    const evaluator::FittedText text = evaluator::fitted_text(value_of(expression.constData()), 16, zero);
+    const evaluator::FittedText text =
+            evaluator::fitted_text(value_of(expression.constData()), 16, zero);
     QCOMPARE(QString::fromStdString(text.text), fitted);
     QCOMPARE(text.shortened, shortened);
 }
@@ -1055,11 +1105,12 @@ void TestEvaluator::leading_digits_data()
     QTest::addColumn<int>("wanted");
     QTest::addColumn<QString>("digits");
     QTest::addColumn<int>("count");
-    QTest::newRow("fewer digits than wanted") << QByteArray("2**64") << 40 << "18446744073709551616" << 20;
+    QTest::newRow("fewer digits than wanted")
+            << QByteArray("2**64") << 40 << "18446744073709551616" << 20;
     QTest::newRow("as many as wanted") << QByteArray("2**64") << 20 << "18446744073709551616" << 20;
     QTest::newRow("nines are not rounded up") << QByteArray("10**30-1") << 5 << "99999" << 30;
-    QTest::newRow("digit count estimated one too many") << QByteArray("10**30-1") << 29
-                                                        << QString(29, u'9') << 30;
+    QTest::newRow("digit count estimated one too many")
+            << QByteArray("10**30-1") << 29 << QString(29, u'9') << 30;
     QTest::newRow("negative") << QByteArray("-2**100") << 4 << "1267" << 31;
     QTest::newRow("a million digits") << QByteArray("10**999999") << 3 << "100" << 1000000;
     QTest::newRow("one digit wanted") << QByteArray("-9**999999") << 1 << "3" << 954242;
@@ -1074,7 +1125,8 @@ void TestEvaluator::leading_digits()
     const Number value = value_of(expression.constData());
     const auto *integer = std::get_if<mpz_class>(&value);
     QVERIFY(integer);
-    const evaluator::LeadingDigits leading = evaluator::leading_digits(*integer, static_cast<std::size_t>(wanted));
+    const evaluator::LeadingDigits leading =
+            evaluator::leading_digits(*integer, static_cast<std::size_t>(wanted));
     QCOMPARE(QString::fromStdString(leading.digits), digits);
     QCOMPARE(leading.count, static_cast<std::size_t>(count));
 }

@@ -106,119 +106,166 @@ void TestKeypad::press_data()
             QTest::addRow("typed %s", qPrintable(key.caption))
                     << key.caption << key.caption << Look::large_entry << key.caption;
     }
-    QTest::newRow("typed in order") << "( 1 . 2 + 3 - 4 × 5 ÷ 6 )" << "(1.2+3-4×5÷6)"
-                                    << Look::medium_entry << "(1.2+3-4×5÷6)";
+    QTest::newRow("typed in order") << "( 1 . 2 + 3 - 4 × 5 ÷ 6 )"
+                                    << "(1.2+3-4×5÷6)" << Look::medium_entry << "(1.2+3-4×5÷6)";
 
-    QTest::newRow("eight characters, large")
-            << "1 2 3 4 5 6 7 8" << "12345678" << Look::large_entry << "12345678";
-    QTest::newRow("nine characters, medium")
-            << "1 2 3 4 5 6 7 8 9" << "123456789" << Look::medium_entry << "123456789";
-    QTest::newRow("seventeenth dropped") << "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7"
-                                         << "1234567890123456" << Look::medium_entry
-                                         << "1234567890123456";
+    QTest::newRow("eight characters, large") << "1 2 3 4 5 6 7 8"
+                                             << "12345678" << Look::large_entry << "12345678";
+    QTest::newRow("nine characters, medium") << "1 2 3 4 5 6 7 8 9"
+                                             << "123456789" << Look::medium_entry << "123456789";
+    QTest::newRow("seventeenth dropped")
+            << "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7"
+            << "1234567890123456" << Look::medium_entry << "1234567890123456";
 
-    QTest::newRow("C") << "5 C" << "" << Look::large_entry << "";
-    QTest::newRow("C in the medium font") << "1 2 3 4 5 6 7 8 9 C" << "" << Look::large_entry << "";
-    QTest::newRow("⌫") << "1 2 3 4 5 6 7 8 9 ⌫" << "12345678" << Look::large_entry << "12345678";
-    QTest::newRow("⌫ on nothing") << "⌫" << "" << Look::large_entry << "";
+    QTest::newRow("C") << "5 C"
+                       << "" << Look::large_entry << "";
+    QTest::newRow("C in the medium font") << "1 2 3 4 5 6 7 8 9 C"
+                                          << "" << Look::large_entry << "";
+    QTest::newRow("⌫") << "1 2 3 4 5 6 7 8 9 ⌫"
+                       << "12345678" << Look::large_entry << "12345678";
+    QTest::newRow("⌫ on nothing") << "⌫"
+                                  << "" << Look::large_entry << "";
 
-    QTest::newRow("⁺/₋") << "5 ⁺/₋" << "-5" << Look::large_entry << "-5";
-    QTest::newRow("⁺/₋ in front of the whole entry") << "5 + 3 ⁺/₋" << "-5+3" << Look::large_entry
-                                                   << "-5+3";
-    QTest::newRow("⁺/₋ twice") << "5 ⁺/₋ ⁺/₋" << "5" << Look::large_entry << "5";
-    QTest::newRow("⁺/₋ on nothing") << "⁺/₋" << "-" << Look::large_entry << "-";
-    QTest::newRow("⁺/₋ removes a typed minus") << "- 5 ⁺/₋" << "5" << Look::large_entry << "5";
-    QTest::newRow("⁺/₋ after C") << "5 ⁺/₋ C 7 ⁺/₋" << "-7" << Look::large_entry << "-7";
+    QTest::newRow("⁺/₋") << "5 ⁺/₋"
+                         << "-5" << Look::large_entry << "-5";
+    QTest::newRow("⁺/₋ in front of the whole entry") << "5 + 3 ⁺/₋"
+                                                     << "-5+3" << Look::large_entry << "-5+3";
+    QTest::newRow("⁺/₋ twice") << "5 ⁺/₋ ⁺/₋"
+                               << "5" << Look::large_entry << "5";
+    QTest::newRow("⁺/₋ on nothing") << "⁺/₋"
+                                    << "-" << Look::large_entry << "-";
+    QTest::newRow("⁺/₋ removes a typed minus") << "- 5 ⁺/₋"
+                                               << "5" << Look::large_entry << "5";
+    QTest::newRow("⁺/₋ after C") << "5 ⁺/₋ C 7 ⁺/₋"
+                                 << "-7" << Look::large_entry << "-7";
     QTest::newRow("⁺/₋ to nine characters, medium")
-            << "1 2 3 4 5 6 7 8 ⁺/₋" << "-12345678" << Look::medium_entry << "-12345678";
-    QTest::newRow("⁺/₋ on a full entry") << "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 ⁺/₋"
-                                        << "1234567890123456" << Look::medium_entry
-                                        << "1234567890123456";
+            << "1 2 3 4 5 6 7 8 ⁺/₋"
+            << "-12345678" << Look::medium_entry << "-12345678";
+    QTest::newRow("⁺/₋ on a full entry")
+            << "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 ⁺/₋"
+            << "1234567890123456" << Look::medium_entry << "1234567890123456";
     QTest::newRow("⁺/₋ on a full negative entry")
-            << "- 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 ⁺/₋" << "123456789012345" << Look::medium_entry
-            << "123456789012345";
+            << "- 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 ⁺/₋"
+            << "123456789012345" << Look::medium_entry << "123456789012345";
 
-    QTest::newRow("= with precedence") << "2 × 3 + 4 =" << "10" << Look::large_entry << "10";
-    QTest::newRow("= trims .0") << "6 ÷ 3 =" << "2" << Look::large_entry << "2";
-    QTest::newRow("= quotient") << "1 ÷ 8 =" << "0.125" << Look::large_entry << "0.125";
-    QTest::newRow("= negative zero, trimmed") << "⁺/₋ 0 . 0 × 1 =" << "-0" << Look::large_entry << "-0";
-    QTest::newRow("= ×× is a power") << "2 × × 1 0 =" << "1024" << Look::large_entry << "1024";
+    QTest::newRow("= with precedence") << "2 × 3 + 4 ="
+                                       << "10" << Look::large_entry << "10";
+    QTest::newRow("= trims .0") << "6 ÷ 3 ="
+                                << "2" << Look::large_entry << "2";
+    QTest::newRow("= quotient") << "1 ÷ 8 ="
+                                << "0.125" << Look::large_entry << "0.125";
+    QTest::newRow("= negative zero, trimmed") << "⁺/₋ 0 . 0 × 1 ="
+                                              << "-0" << Look::large_entry << "-0";
+    QTest::newRow("= ×× is a power") << "2 × × 1 0 ="
+                                     << "1024" << Look::large_entry << "1024";
     QTest::newRow("= ×× is a power, fitted")
-            << "2 × × 6 4 =" << "1.8446744074e+19" << Look::medium_entry << "1.8446744074e+19";
-    QTest::newRow("= power of ten fitted") << "1 0 × × 2 0 =" << "1e+20" << Look::large_entry << "1e+20";
-    QTest::newRow("= real power fitted") << "2 . 0 × × 1 0 0 =" << "1.2676506002e+30"
-                                         << Look::medium_entry << "1.2676506002e+30";
-    QTest::newRow("= exponent form kept") << "1 0 . 0 × × 1 6 =" << "1e+16" << Look::large_entry
-                                          << "1e+16";
+            << "2 × × 6 4 ="
+            << "1.8446744074e+19" << Look::medium_entry << "1.8446744074e+19";
+    QTest::newRow("= power of ten fitted") << "1 0 × × 2 0 ="
+                                           << "1e+20" << Look::large_entry << "1e+20";
+    QTest::newRow("= real power fitted")
+            << "2 . 0 × × 1 0 0 ="
+            << "1.2676506002e+30" << Look::medium_entry << "1.2676506002e+30";
+    QTest::newRow("= exponent form kept") << "1 0 . 0 × × 1 6 ="
+                                          << "1e+16" << Look::large_entry << "1e+16";
     // The exponent takes three digits: two fewer for the significand.
     QTest::newRow("= fitted with an exponent of 100 to 109")
-            << "2 × × 3 3 3 =" << "1.74980058e+100" << Look::medium_entry << "1.74980058e+100";
+            << "2 × × 3 3 3 ="
+            << "1.74980058e+100" << Look::medium_entry << "1.74980058e+100";
     // 3**34 lies between 2**53 and 2**63: a machine integer, but no longer exact as a real.
     QTest::newRow("= negative power beyond 2**53")
-            << "3 × × - 3 4 =" << "5.9962169748e-17" << Look::medium_entry << "5.9962169748e-17";
+            << "3 × × - 3 4 ="
+            << "5.9962169748e-17" << Look::medium_entry << "5.9962169748e-17";
     QTest::newRow("= quotient of an integer beyond 2**53")
-            << "( 2 × × 5 3 + 1 ) ÷ 3 =" << "3002399751580331" << Look::medium_entry
-            << "3002399751580331";
-    QTest::newRow("= sign binds looser than ××") << "⁺/₋ 3 × × 2 =" << "-9" << Look::large_entry << "-9";
-    QTest::newRow("= ÷÷ is a floor quotient") << "7 ÷ ÷ 2 =" << "3" << Look::large_entry << "3";
+            << "( 2 × × 5 3 + 1 ) ÷ 3 ="
+            << "3002399751580331" << Look::medium_entry << "3002399751580331";
+    QTest::newRow("= sign binds looser than ××") << "⁺/₋ 3 × × 2 ="
+                                                 << "-9" << Look::large_entry << "-9";
+    QTest::newRow("= ÷÷ is a floor quotient") << "7 ÷ ÷ 2 ="
+                                              << "3" << Look::large_entry << "3";
     QTest::newRow("= cut after the point, in the medium font")
-            << "2 ÷ 3 =" << "0.66666666666666" << Look::medium_entry << "0.66666666666666";
-    QTest::newRow("= binary rounding, cut") << "0 . 1 + 0 . 2 =" << "0.30000000000000"
-                                            << Look::medium_entry << "0.30000000000000";
-    QTest::newRow("= on a result") << "2 ÷ 1 = =" << "2" << Look::large_entry << "2";
-    QTest::newRow("= on a cut result") << "0 . 1 + 0 . 2 = =" << "0.3" << Look::large_entry << "0.3";
-    QTest::newRow("= divides by zero")
-            << "5 ÷ 0 =" << division_by_zero << Look::message << "";
+            << "2 ÷ 3 ="
+            << "0.66666666666666" << Look::medium_entry << "0.66666666666666";
+    QTest::newRow("= binary rounding, cut")
+            << "0 . 1 + 0 . 2 ="
+            << "0.30000000000000" << Look::medium_entry << "0.30000000000000";
+    QTest::newRow("= on a result") << "2 ÷ 1 = ="
+                                   << "2" << Look::large_entry << "2";
+    QTest::newRow("= on a cut result") << "0 . 1 + 0 . 2 = ="
+                                       << "0.3" << Look::large_entry << "0.3";
+    QTest::newRow("= divides by zero") << "5 ÷ 0 =" << division_by_zero << Look::message << "";
     QTest::newRow("= on nothing") << "=" << error << Look::message << "";
     QTest::newRow("= on malformed text") << "5 + =" << error << Look::message << "";
     QTest::newRow("= on a leading zero") << "0 5 + 1 =" << error << Look::message << "";
     QTest::newRow("= calls a number") << "2 ( 3 ) =" << error << Look::message << "";
     QTest::newRow("= calls a product's factor") << "2 × 3 ( 4 ) =" << error << Look::message << "";
-    QTest::newRow("= real power overflows") << "1 0 . 0 × × 4 0 0 =" << error << Look::message << "";
+    QTest::newRow("= real power overflows")
+            << "1 0 . 0 × × 4 0 0 =" << error << Look::message << "";
     QTest::newRow("= on an other failure") << "9 × × 9 × × 9 =" << error << Look::message << "";
-    QTest::newRow("typing after a message") << "5 + = 7" << "7" << Look::large_entry << "7";
-    QTest::newRow("⌫ after a message") << "5 ÷ 0 = ⌫" << "" << Look::large_entry << "";
-    QTest::newRow("⌫ after an error message") << "2 × 3 ( 4 ) = ⌫" << "" << Look::large_entry << "";
+    QTest::newRow("typing after a message") << "5 + = 7"
+                                            << "7" << Look::large_entry << "7";
+    QTest::newRow("⌫ after a message") << "5 ÷ 0 = ⌫"
+                                       << "" << Look::large_entry << "";
+    QTest::newRow("⌫ after an error message") << "2 × 3 ( 4 ) = ⌫"
+                                              << "" << Look::large_entry << "";
 
-    QTest::newRow("x²") << "2 . 5 x²" << "6.25" << Look::large_entry << "6.25";
-    QTest::newRow("x² of the last operand") << "5 + 3 x²" << "14" << Look::large_entry << "14";
-    QTest::newRow("x² binds tighter than the sign") << "⁺/₋ 3 x²" << "-9" << Look::large_entry << "-9";
-    QTest::newRow("x² of a product's last factor") << "8 ÷ 2 × 3 x²" << "36.0" << Look::large_entry
-                                                   << "36.0";
-    QTest::newRow("x² keeps .0") << "3 . 0 x²" << "9.0" << Look::large_entry << "9.0";
-    QTest::newRow("x² fitted") << "9 9 9 9 9 9 9 9 9 x²" << "9.99999998e+17" << Look::medium_entry
-                               << "9.99999998e+17";
+    QTest::newRow("x²") << "2 . 5 x²"
+                        << "6.25" << Look::large_entry << "6.25";
+    QTest::newRow("x² of the last operand") << "5 + 3 x²"
+                                            << "14" << Look::large_entry << "14";
+    QTest::newRow("x² binds tighter than the sign") << "⁺/₋ 3 x²"
+                                                    << "-9" << Look::large_entry << "-9";
+    QTest::newRow("x² of a product's last factor") << "8 ÷ 2 × 3 x²"
+                                                   << "36.0" << Look::large_entry << "36.0";
+    QTest::newRow("x² keeps .0") << "3 . 0 x²"
+                                 << "9.0" << Look::large_entry << "9.0";
+    QTest::newRow("x² fitted") << "9 9 9 9 9 9 9 9 9 x²"
+                               << "9.99999998e+17" << Look::medium_entry << "9.99999998e+17";
     QTest::newRow("x² of nothing") << "x²" << error << Look::message << "";
     QTest::newRow("x² divides by zero") << "1 ÷ 0 x²" << division_by_zero << Look::message << "";
 
-    QTest::newRow("²√x") << "1 6 ²√x" << "4" << Look::large_entry << "4";
-    QTest::newRow("²√x of the whole entry") << "2 + 2 ²√x" << "2" << Look::large_entry << "2";
-    QTest::newRow("²√x of a product") << "9 × 1 ²√x" << "3" << Look::large_entry << "3";
-    QTest::newRow("²√x cut") << "2 ²√x" << "1.41421356237309" << Look::medium_entry
-                             << "1.41421356237309";
+    QTest::newRow("²√x") << "1 6 ²√x"
+                         << "4" << Look::large_entry << "4";
+    QTest::newRow("²√x of the whole entry") << "2 + 2 ²√x"
+                                            << "2" << Look::large_entry << "2";
+    QTest::newRow("²√x of a product") << "9 × 1 ²√x"
+                                      << "3" << Look::large_entry << "3";
+    QTest::newRow("²√x cut") << "2 ²√x"
+                             << "1.41421356237309" << Look::medium_entry << "1.41421356237309";
     QTest::newRow("²√x of a negative") << "⁺/₋ 4 ²√x" << error << Look::message << "";
     QTest::newRow("²√x of nothing") << "²√x" << error << Look::message << "";
 
-    QTest::newRow("% on") << "5 0 + 5 0 %" << "75" << Look::large_entry << "75";
-    QTest::newRow("% on, binary rounding") << "1 0 0 + 1 0 %" << "110.000000000000"
-                                           << Look::medium_entry << "110.000000000000";
-    QTest::newRow("% on a product") << "2 × 3 + 1 0 %" << "6.60000000000000" << Look::medium_entry
-                                    << "6.60000000000000";
-    QTest::newRow("% of a product") << "5 × 2 + 3 %" << "10.3" << Look::large_entry << "10.3";
-    QTest::newRow("% off") << "2 0 0 - 1 0 %" << "180" << Look::large_entry << "180";
-    QTest::newRow("% off, further pieces ignored")
-            << "5 - 3 - 2 %" << "4.85" << Look::large_entry << "4.85";
-    QTest::newRow("% on wins over off") << "5 + 3 - 2 %" << "19.9" << Look::large_entry << "19.9";
-    QTest::newRow("% in parentheses") << "( 5 + 3 ) %" << "0.2" << Look::large_entry << "0.2";
+    QTest::newRow("% on") << "5 0 + 5 0 %"
+                          << "75" << Look::large_entry << "75";
+    QTest::newRow("% on, binary rounding")
+            << "1 0 0 + 1 0 %"
+            << "110.000000000000" << Look::medium_entry << "110.000000000000";
+    QTest::newRow("% on a product")
+            << "2 × 3 + 1 0 %"
+            << "6.60000000000000" << Look::medium_entry << "6.60000000000000";
+    QTest::newRow("% of a product") << "5 × 2 + 3 %"
+                                    << "10.3" << Look::large_entry << "10.3";
+    QTest::newRow("% off") << "2 0 0 - 1 0 %"
+                           << "180" << Look::large_entry << "180";
+    QTest::newRow("% off, further pieces ignored") << "5 - 3 - 2 %"
+                                                   << "4.85" << Look::large_entry << "4.85";
+    QTest::newRow("% on wins over off") << "5 + 3 - 2 %"
+                                        << "19.9" << Look::large_entry << "19.9";
+    QTest::newRow("% in parentheses") << "( 5 + 3 ) %"
+                                      << "0.2" << Look::large_entry << "0.2";
     QTest::newRow("% after a leading sign, nothing computed")
-            << "⁺/₋ 5 0 %" << "-50" << Look::large_entry << "-50";
+            << "⁺/₋ 5 0 %"
+            << "-50" << Look::large_entry << "-50";
     QTest::newRow("% after a leading sign, nothing computed but trimmed")
-            << "⁺/₋ 2 . 0 %" << "-2" << Look::large_entry << "-2";
-    QTest::newRow("% after a leading plus, nothing computed")
-            << "+ 5 %" << "+5" << Look::large_entry << "+5";
-    QTest::newRow("% nothing computed keeps ×") << "+ 2 × 3 %" << "+2×3" << Look::large_entry << "+2×3";
+            << "⁺/₋ 2 . 0 %"
+            << "-2" << Look::large_entry << "-2";
+    QTest::newRow("% after a leading plus, nothing computed") << "+ 5 %"
+                                                              << "+5" << Look::large_entry << "+5";
+    QTest::newRow("% nothing computed keeps ×") << "+ 2 × 3 %"
+                                                << "+2×3" << Look::large_entry << "+2×3";
     QTest::newRow("% off after a leading minus, nothing computed")
-            << "- 5 - 3 %" << "-5-3" << Look::large_entry << "-5-3";
+            << "- 5 - 3 %"
+            << "-5-3" << Look::large_entry << "-5-3";
     QTest::newRow("% without a sign") << "5 0 %" << error << Look::message << "";
     QTest::newRow("% off on a piece ending in ×") << "5 × - 3 %" << error << Look::message << "";
     QTest::newRow("% on on a piece ending in ×") << "5 × + 3 %" << error << Look::message << "";
@@ -227,14 +274,15 @@ void TestKeypad::press_data()
     QTest::newRow("% of a malformed piece") << "5 + + 3 %" << error << Look::message << "";
     QTest::newRow("% off divides by zero")
             << "5 - 1 ÷ 0 %" << division_by_zero << Look::message << "";
-    QTest::newRow("% on after an exponent's plus")
-            << "1 0 × × 1 6 . 0 = + 5 %" << "1.05e+16" << Look::large_entry << "1.05e+16";
-    QTest::newRow("% off after an exponent's minus")
-            << "1 ÷ 1 0 0 0 0 0 = - 5 %" << "9.5e-06" << Look::large_entry << "9.5e-06";
+    QTest::newRow("% on after an exponent's plus") << "1 0 × × 1 6 . 0 = + 5 %"
+                                                   << "1.05e+16" << Look::large_entry << "1.05e+16";
+    QTest::newRow("% off after an exponent's minus") << "1 ÷ 1 0 0 0 0 0 = - 5 %"
+                                                     << "9.5e-06" << Look::large_entry << "9.5e-06";
     QTest::newRow("% off after an exponent's plus, not split there")
-            << "1 0 × × 2 0 . 0 = - 5 %" << "9.5e+19" << Look::large_entry << "9.5e+19";
-    QTest::newRow("% on an exponent's sign alone") << "1 0 × × 1 6 . 0 = %" << error
-                                                   << Look::message << "";
+            << "1 0 × × 2 0 . 0 = - 5 %"
+            << "9.5e+19" << Look::large_entry << "9.5e+19";
+    QTest::newRow("% on an exponent's sign alone")
+            << "1 0 × × 1 6 . 0 = %" << error << Look::message << "";
     // A sign right after an exponent's is an operator: with the exponent cut off,
     // the piece before it is malformed. After a leading minus, the exponent's sign
     // is still not the one that splits the entry.
@@ -247,33 +295,48 @@ void TestKeypad::press_data()
     QTest::newRow("% off a minus right after an exponent's")
             << "1 ÷ 1 0 0 0 0 0 = ⌫ ⌫ - 5 %" << error << Look::message << "";
     QTest::newRow("% off a minus right after an exponent's plus, after a leading minus")
-            << "1 0 × × 1 6 . 0 = ⁺/₋ ⌫ ⌫ - 5 %" << "-1e+-5" << Look::large_entry << "-1e+-5";
+            << "1 0 × × 1 6 . 0 = ⁺/₋ ⌫ ⌫ - 5 %"
+            << "-1e+-5" << Look::large_entry << "-1e+-5";
     QTest::newRow("% on past an exponent's plus, after a leading minus")
-            << "1 0 × × 1 6 . 0 = ⁺/₋ + 5 0 %" << "-1.5e+16" << Look::large_entry << "-1.5e+16";
+            << "1 0 × × 1 6 . 0 = ⁺/₋ + 5 0 %"
+            << "-1.5e+16" << Look::large_entry << "-1.5e+16";
     QTest::newRow("% on past an exponent's minus, after a leading minus")
-            << "1 ÷ 1 0 0 0 0 0 = ⁺/₋ + 0 %" << "-1e-05" << Look::large_entry << "-1e-05";
+            << "1 ÷ 1 0 0 0 0 0 = ⁺/₋ + 0 %"
+            << "-1e-05" << Look::large_entry << "-1e-05";
     QTest::newRow("% off past an exponent's plus, after a leading minus, nothing computed")
-            << "1 0 × × 1 6 . 0 = ⁺/₋ - 5 %" << "-1e+16-5" << Look::large_entry << "-1e+16-5";
+            << "1 0 × × 1 6 . 0 = ⁺/₋ - 5 %"
+            << "-1e+16-5" << Look::large_entry << "-1e+16-5";
     QTest::newRow("% on past an exponent, further pieces ignored")
-            << "1 0 × × 1 6 . 0 = + 5 0 + 5 %" << "1.5e+16" << Look::large_entry << "1.5e+16";
+            << "1 0 × × 1 6 . 0 = + 5 0 + 5 %"
+            << "1.5e+16" << Look::large_entry << "1.5e+16";
     QTest::newRow("% on twice past exponents")
-            << "1 0 × × 1 6 . 0 = + 5 % + 5 %" << "1.1025e+16" << Look::medium_entry << "1.1025e+16";
+            << "1 0 × × 1 6 . 0 = + 5 % + 5 %"
+            << "1.1025e+16" << Look::medium_entry << "1.1025e+16";
 
     // Results feed the next key as text, exactly as the display shows them.
-    QTest::newRow("x² then ²√x") << "3 . 0 x² ²√x" << "3" << Look::large_entry << "3";
-    QTest::newRow("x² then =") << "3 . 0 x² =" << "9" << Look::large_entry << "9";
-    QTest::newRow("²√x then x²") << "2 ²√x x²" << "1.99999999999998" << Look::medium_entry
-                                 << "1.99999999999998";
-    QTest::newRow("fitted result squared") << "2 × × 6 4 = x²" << "3.4028236693e+38"
-                                           << Look::medium_entry << "3.4028236693e+38";
-    QTest::newRow("fitted result rooted") << "2 × × 6 4 = ²√x" << "4294967296.03381"
-                                          << Look::medium_entry << "4294967296.03381";
-    QTest::newRow("x² then edited") << "1 2 x² ⌫ ⁺/₋" << "-14" << Look::large_entry << "-14";
-    QTest::newRow("⁺/₋ on a result, then x²") << "5 + 3 = ⁺/₋ x²" << "-64" << Look::large_entry << "-64";
-    QTest::newRow("% then extended") << "2 0 0 - 1 0 % + 2 0 %" << "216" << Look::large_entry << "216";
+    QTest::newRow("x² then ²√x") << "3 . 0 x² ²√x"
+                                 << "3" << Look::large_entry << "3";
+    QTest::newRow("x² then =") << "3 . 0 x² ="
+                               << "9" << Look::large_entry << "9";
+    QTest::newRow("²√x then x²") << "2 ²√x x²"
+                                 << "1.99999999999998" << Look::medium_entry << "1.99999999999998";
+    QTest::newRow("fitted result squared")
+            << "2 × × 6 4 = x²"
+            << "3.4028236693e+38" << Look::medium_entry << "3.4028236693e+38";
+    QTest::newRow("fitted result rooted")
+            << "2 × × 6 4 = ²√x"
+            << "4294967296.03381" << Look::medium_entry << "4294967296.03381";
+    QTest::newRow("x² then edited") << "1 2 x² ⌫ ⁺/₋"
+                                    << "-14" << Look::large_entry << "-14";
+    QTest::newRow("⁺/₋ on a result, then x²") << "5 + 3 = ⁺/₋ x²"
+                                              << "-64" << Look::large_entry << "-64";
+    QTest::newRow("% then extended") << "2 0 0 - 1 0 % + 2 0 %"
+                                     << "216" << Look::large_entry << "216";
 
-    QTest::newRow("unknown caption at start") << "?" << "0" << Look::large_entry << "";
-    QTest::newRow("unknown caption on an entry") << "5 + ?" << "5+" << Look::large_entry << "5+";
+    QTest::newRow("unknown caption at start") << "?"
+                                              << "0" << Look::large_entry << "";
+    QTest::newRow("unknown caption on an entry") << "5 + ?"
+                                                 << "5+" << Look::large_entry << "5+";
     QTest::newRow("unknown caption on a message")
             << "5 ÷ 0 = ?" << division_by_zero << Look::message << "";
 }
@@ -355,7 +418,8 @@ QString said(QString form)
     for (const auto &[name, word] : words)
         form.replace(u'{' + QLatin1String(name) + u'}', text_of(word));
     static const QRegularExpression unit(QStringLiteral(R"(\{(trillion|quadrillion):(\d+)\})"));
-    for (QRegularExpressionMatch match = unit.match(form); match.hasMatch(); match = unit.match(form)) {
+    for (QRegularExpressionMatch match = unit.match(form); match.hasMatch();
+         match = unit.match(form)) {
         const LargeUnit kind =
                 match.captured(1) == u"trillion" ? LargeUnit::trillion : LargeUnit::quadrillion;
         form.replace(match.capturedStart(), match.capturedLength(),
@@ -452,7 +516,8 @@ QString read_back(const QString &spoken)
             if (has_units) {
                 const qsizetype point = rest.indexOf(u'.');
                 const QString whole = point < 0 ? rest : rest.left(point);
-                rest = QString::number(above + whole.toULongLong()) + (point < 0 ? QString() : rest.mid(point));
+                rest = QString::number(above + whole.toULongLong())
+                        + (point < 0 ? QString() : rest.mid(point));
             }
             text += rest;
             continue;
@@ -483,15 +548,15 @@ QString value_of_number(const QString &number)
     while (power.size() > 1 && power.startsWith(u'0'))
         power.remove(0, 1);
     // An exponent cut after its sign keeps the sign: it is all there is of the exponent.
-    const QString sign = match.captured(3) == u"+" && !power.isEmpty() ? QString() : match.captured(3);
+    const QString sign =
+            match.captured(3) == u"+" && !power.isEmpty() ? QString() : match.captured(3);
     return value + u'e' + sign + power;
 }
 
 // A display text in pieces: each number as its value, each other character as it is.
 QStringList pieces_of(const QString &text)
 {
-    static const QRegularExpression piece(
-            QStringLiteral(R"((\d+\.?\d*|\.\d+)(e[+-]?\d*)?|.)"));
+    static const QRegularExpression piece(QStringLiteral(R"((\d+\.?\d*|\.\d+)(e[+-]?\d*)?|.)"));
     QStringList pieces;
     for (const QRegularExpressionMatch &match : piece.globalMatch(text)) {
         pieces << (match.hasCaptured(1) ? value_of_number(match.captured()) : match.captured());
@@ -507,62 +572,83 @@ void TestKeypad::spoken_forms_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("spoken");
 
-    QTest::newRow("integer") << "5 + 3 =" << "8" << "8";
-    QTest::newRow("zeros after the point") << "5 0 + 1 0 %" << "55.0000000000000" << "55";
-    QTest::newRow("zeros after other digits")
-            << "0 . 1 + 0 . 2 =" << "0.30000000000000" << "0.3";
-    QTest::newRow("digits after the point one by one") << "5 + 3 %" << "5.15" << "5.1 5";
-    QTest::newRow("a point with nothing after it") << "2 ." << "2." << said("2 {point}");
-    QTest::newRow("a point with nothing before it") << ". 4 6" << ".46" << said("{point} 4 6");
-    QTest::newRow("a point and zeros") << ". 6 0" << ".60" << said("{point} 6");
-    QTest::newRow("a point alone") << "." << "." << said("{point}");
-    QTest::newRow("zeros after a point alone") << ". 0 0" << ".00" << said("{point} 0");
-    QTest::newRow("a point after zeros after a point") << "5 . 0 0 ." << "5.00."
-                                                       << said("5.0 {point}");
-    QTest::newRow("points in a row") << "6 - . . 8" << "6-..8" << said("6 {minus} {point} {point} 8");
-    QTest::newRow("minus") << "5 ⁺/₋" << "-5" << said("{minus} 5");
-    QTest::newRow("minus and a point") << ". 5 ⁺/₋" << "-.5" << said("{minus} {point} 5");
-    QTest::newRow("minus alone") << "⁺/₋" << "-" << said("{minus}");
-    QTest::newRow("exponent")
-            << "2 × × 6 4 =" << "1.8446744074e+19"
-            << said("1.8 4 4 6 7 4 4 0 7 4 {times_ten_to_the_power} 19");
-    QTest::newRow("power of ten")
-            << "1 0 × × 3 0 0 =" << "1e+300" << said("1 {times_ten_to_the_power} 300");
-    QTest::newRow("negative exponent") << "1 ÷ 4 0 0 0 0 0 =" << "2.5e-06"
-                                       << said("2.5 {times_ten_to_the_power} {minus} 6");
+    QTest::newRow("integer") << "5 + 3 ="
+                             << "8"
+                             << "8";
+    QTest::newRow("zeros after the point") << "5 0 + 1 0 %"
+                                           << "55.0000000000000"
+                                           << "55";
+    QTest::newRow("zeros after other digits") << "0 . 1 + 0 . 2 ="
+                                              << "0.30000000000000"
+                                              << "0.3";
+    QTest::newRow("digits after the point one by one") << "5 + 3 %"
+                                                       << "5.15"
+                                                       << "5.1 5";
+    QTest::newRow("a point with nothing after it") << "2 ."
+                                                   << "2." << said("2 {point}");
+    QTest::newRow("a point with nothing before it") << ". 4 6"
+                                                    << ".46" << said("{point} 4 6");
+    QTest::newRow("a point and zeros") << ". 6 0"
+                                       << ".60" << said("{point} 6");
+    QTest::newRow("a point alone") << "."
+                                   << "." << said("{point}");
+    QTest::newRow("zeros after a point alone") << ". 0 0"
+                                               << ".00" << said("{point} 0");
+    QTest::newRow("a point after zeros after a point") << "5 . 0 0 ."
+                                                       << "5.00." << said("5.0 {point}");
+    QTest::newRow("points in a row") << "6 - . . 8"
+                                     << "6-..8" << said("6 {minus} {point} {point} 8");
+    QTest::newRow("minus") << "5 ⁺/₋"
+                           << "-5" << said("{minus} 5");
+    QTest::newRow("minus and a point") << ". 5 ⁺/₋"
+                                       << "-.5" << said("{minus} {point} 5");
+    QTest::newRow("minus alone") << "⁺/₋"
+                                 << "-" << said("{minus}");
+    QTest::newRow("exponent") << "2 × × 6 4 ="
+                              << "1.8446744074e+19"
+                              << said("1.8 4 4 6 7 4 4 0 7 4 {times_ten_to_the_power} 19");
+    QTest::newRow("power of ten") << "1 0 × × 3 0 0 ="
+                                  << "1e+300" << said("1 {times_ten_to_the_power} 300");
+    QTest::newRow("negative exponent")
+            << "1 ÷ 4 0 0 0 0 0 ="
+            << "2.5e-06" << said("2.5 {times_ten_to_the_power} {minus} 6");
     QTest::newRow("negative power of ten")
-            << "1 ÷ 1 0 0 0 0 0 ⁺/₋ =" << "-1e-05"
-            << said("{minus} 1 {times_ten_to_the_power} {minus} 5");
+            << "1 ÷ 1 0 0 0 0 0 ⁺/₋ ="
+            << "-1e-05" << said("{minus} 1 {times_ten_to_the_power} {minus} 5");
     QTest::newRow("exponent cut after its sign")
-            << "2 × × 6 4 = ⌫ ⌫" << "1.8446744074e+"
-            << said("1.8 4 4 6 7 4 4 0 7 4 {times_ten_to_the_power} {plus}");
-    QTest::newRow("exponent cut after the e")
-            << "1 ÷ 4 0 0 0 0 0 = ⌫ ⌫ ⌫" << "2.5e" << said("2.5 {times_ten_to_the_power}");
-    QTest::newRow("infinity") << "1 0 × × 3 0 0 = × 1 0 0 0 0 0 0 0 0 = × 1 0 0 =" << "inf"
-                              << said("{infinity}");
-    QTest::newRow("minus infinity") << "1 0 × × 3 0 0 = × 1 0 0 0 0 0 0 0 0 = × 1 0 0 = ⁺/₋" << "-inf"
-                                    << said("{minus} {infinity}");
-    QTest::newRow("long integer") << "2 × × 5 0 =" << "1125899906842624"
+            << "2 × × 6 4 = ⌫ ⌫"
+            << "1.8446744074e+" << said("1.8 4 4 6 7 4 4 0 7 4 {times_ten_to_the_power} {plus}");
+    QTest::newRow("exponent cut after the e") << "1 ÷ 4 0 0 0 0 0 = ⌫ ⌫ ⌫"
+                                              << "2.5e" << said("2.5 {times_ten_to_the_power}");
+    QTest::newRow("infinity") << "1 0 × × 3 0 0 = × 1 0 0 0 0 0 0 0 0 = × 1 0 0 ="
+                              << "inf" << said("{infinity}");
+    QTest::newRow("minus infinity") << "1 0 × × 3 0 0 = × 1 0 0 0 0 0 0 0 0 = × 1 0 0 = ⁺/₋"
+                                    << "-inf" << said("{minus} {infinity}");
+    QTest::newRow("long integer") << "2 × × 5 0 ="
+                                  << "1125899906842624"
                                   << said("1 {quadrillion:1} 125 {trillion:125} 899906842624");
     QTest::newRow("long integer, few units")
-            << "3 × × 3 3 =" << "5559060566555523"
-            << said("5 {quadrillion:5} 559 {trillion:559} 60566555523");
-    QTest::newRow("long integer, round")
-            << "1 0 × × 1 5 =" << "1000000000000000" << said("1 {quadrillion:1}");
-    QTest::newRow("long integer part") << "1 0 × × 1 4 + 0 . 5 =" << "100000000000000."
-                                       << said("100 {trillion:100} {point}");
-    QTest::newRow("expression")
-            << "⁺/₋ 5 - 3 × 2 ÷ 4" << "-5-3×2÷4"
-            << said("{minus} 5 {minus} 3 {times} 2 {divided_by} 4");
+            << "3 × × 3 3 ="
+            << "5559060566555523" << said("5 {quadrillion:5} 559 {trillion:559} 60566555523");
+    QTest::newRow("long integer, round") << "1 0 × × 1 5 ="
+                                         << "1000000000000000" << said("1 {quadrillion:1}");
+    QTest::newRow("long integer part") << "1 0 × × 1 4 + 0 . 5 ="
+                                       << "100000000000000." << said("100 {trillion:100} {point}");
+    QTest::newRow("expression") << "⁺/₋ 5 - 3 × 2 ÷ 4"
+                                << "-5-3×2÷4"
+                                << said("{minus} 5 {minus} 3 {times} 2 {divided_by} 4");
     QTest::newRow("power and floor quotient")
-            << "2 × × 3 ÷ ÷ 2" << "2××3÷÷2" << said("2 {to_the_power} 3 {floor_divided_by} 2");
-    QTest::newRow("brackets") << "( 1 . 5 + 2 ) × 3" << "(1.5+2)×3"
+            << "2 × × 3 ÷ ÷ 2"
+            << "2××3÷÷2" << said("2 {to_the_power} 3 {floor_divided_by} 2");
+    QTest::newRow("brackets") << "( 1 . 5 + 2 ) × 3"
+                              << "(1.5+2)×3"
                               << said("{opening_bracket} 1.5 {plus} 2 {closing_bracket} {times} 3");
     QTest::newRow("expression after an exponent")
-            << "1 0 . 0 × × 1 6 = + 5" << "1e+16+5"
-            << said("1 {times_ten_to_the_power} 16 {plus} 5");
+            << "1 0 . 0 × × 1 6 = + 5"
+            << "1e+16+5" << said("1 {times_ten_to_the_power} 16 {plus} 5");
     QTest::newRow("message") << "5 ÷ 0 =" << division_by_zero << division_by_zero;
-    QTest::newRow("blank") << "C" << "" << said("{blank}");
+    QTest::newRow("blank") << "C"
+                           << "" << said("{blank}");
 }
 void TestKeypad::spoken_forms()
 {
@@ -611,21 +697,35 @@ void TestKeypad::fitted_result_keeps_its_full_value_data()
     const QString power = "2 × × 1 0 0 =";
     const QString power_digits = "1267650600228229401496703205376";
     QTest::newRow("integer in exponent form") << power << power_digits;
-    QTest::newRow("negative integer") << "⁺/₋ 2 × × 6 4 =" << "-18446744073709551616";
-    QTest::newRow("real cut") << "0 . 1 + 0 . 2 =" << "0.30000000000000004";
-    QTest::newRow("real cut, repeating") << "1 ÷ 3 =" << "0.3333333333333333";
-    QTest::newRow("real in exponent form") << "2 . 0 × × 1 0 0 =" << "1.2676506002282294e+30";
-    QTest::newRow("x² keeps .0") << "1 2 3 4 5 6 7 8 . 0 x²" << "152415765279684.0";
-    QTest::newRow("²√x") << "2 ²√x" << "1.4142135623730951";
-    QTest::newRow("%") << "1 0 0 + 1 0 %" << "110.00000000000001";
-    QTest::newRow("a new fitted result replaces it") << power + " x²" << "1.6069380441874202e+60";
+    QTest::newRow("negative integer") << "⁺/₋ 2 × × 6 4 ="
+                                      << "-18446744073709551616";
+    QTest::newRow("real cut") << "0 . 1 + 0 . 2 ="
+                              << "0.30000000000000004";
+    QTest::newRow("real cut, repeating") << "1 ÷ 3 ="
+                                         << "0.3333333333333333";
+    QTest::newRow("real in exponent form") << "2 . 0 × × 1 0 0 ="
+                                           << "1.2676506002282294e+30";
+    QTest::newRow("x² keeps .0") << "1 2 3 4 5 6 7 8 . 0 x²"
+                                 << "152415765279684.0";
+    QTest::newRow("²√x") << "2 ²√x"
+                         << "1.4142135623730951";
+    QTest::newRow("%") << "1 0 0 + 1 0 %"
+                       << "110.00000000000001";
+    QTest::newRow("a new fitted result replaces it") << power + " x²"
+                                                     << "1.6069380441874202e+60";
 
-    QTest::newRow("integer that fits") << "2 × × 1 0 =" << "";
-    QTest::newRow("sixteen characters fit") << "9 9 9 9 9 9 9 9 x²" << "";
-    QTest::newRow("trimmed to fit") << "1 0 . 0 × × 1 5 =" << "";
-    QTest::newRow("exponent form that fits") << "1 0 . 0 × × 1 6 =" << "";
-    QTest::newRow("message") << "5 ÷ 0 =" << "";
-    QTest::newRow("typed") << "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7" << "";
+    QTest::newRow("integer that fits") << "2 × × 1 0 ="
+                                       << "";
+    QTest::newRow("sixteen characters fit") << "9 9 9 9 9 9 9 9 x²"
+                                            << "";
+    QTest::newRow("trimmed to fit") << "1 0 . 0 × × 1 5 ="
+                                    << "";
+    QTest::newRow("exponent form that fits") << "1 0 . 0 × × 1 6 ="
+                                             << "";
+    QTest::newRow("message") << "5 ÷ 0 ="
+                             << "";
+    QTest::newRow("typed") << "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7"
+                           << "";
     for (const char *key : { "C", "⌫", "=", "%" })
         QTest::addRow("gone after %s", key) << power + u' ' + QString::fromUtf8(key) << "";
     // The fitted result fills the display, which then drops a typed key or a minus.
@@ -633,8 +733,8 @@ void TestKeypad::fitted_result_keeps_its_full_value_data()
         QTest::addRow("kept while %s changes nothing", key)
                 << power + u' ' + QString::fromUtf8(key) << power_digits;
     // A negative result: % finds no sign that is an operator, and computes nothing.
-    QTest::newRow("kept while % computes nothing")
-            << "0 - 2 × × 6 4 = %" << "-18446744073709551616";
+    QTest::newRow("kept while % computes nothing") << "0 - 2 × × 6 4 = %"
+                                                   << "-18446744073709551616";
 }
 
 void TestKeypad::fitted_result_keeps_its_full_value()
@@ -671,12 +771,14 @@ void TestKeypad::full_value_at_a_glance_data()
 
     const QString forty_digits = QString(40, u'9');
     const QString first_forty_of_a_power_of_ten = "1" + QString(39, u'0') + u'…';
-    QTest::newRow("real") << "0 . 1 + 0 . 2 =" << "0.30000000000000004";
+    QTest::newRow("real") << "0 . 1 + 0 . 2 ="
+                          << "0.30000000000000004";
     QTest::newRow("forty digits") << "1 0 × × 4 0 - 1 =" << forty_digits;
     QTest::newRow("forty-one digits")
             << "1 0 × × 4 0 =" << first_forty_of_a_power_of_ten + u'\n' + digit_count_text(41);
     QTest::newRow("negative") << "⁺/₋ 1 0 × × 4 0 ="
-                              << u'-' + first_forty_of_a_power_of_ten + u'\n' + digit_count_text(41);
+                              << u'-' + first_forty_of_a_power_of_ten + u'\n'
+                    + digit_count_text(41);
     QTest::newRow("a million digits")
             << "1 0 × × 9 9 9 9 9 9 ="
             << first_forty_of_a_power_of_ten + u'\n' + digit_count_text(1000000);
@@ -709,11 +811,16 @@ void TestKeypad::memory_running_out_is_an_error_data()
     QTest::addColumn<QString>("result_key");
 
     // Entries too long for a string's own room: reading them allocates.
-    QTest::newRow("=") << "1 2 3 4 5 6 7 × 8 9 1 2 3 4 5 6" << "=";
-    QTest::newRow("x²") << "1 2 3 4 5 6 7 × 8 9 1 2 3 4 5 6" << "x²";
-    QTest::newRow("²√x") << "1 2 3 4 5 6 7 × 8 9 1 2 3 4 5 6" << "²√x";
-    QTest::newRow("% on") << "1 2 3 4 5 6 7 + 8 9 1 2 3 4 5 6" << "%";
-    QTest::newRow("% off") << "1 2 3 4 5 6 7 - 8 9 1 2 3 4 5 6" << "%";
+    QTest::newRow("=") << "1 2 3 4 5 6 7 × 8 9 1 2 3 4 5 6"
+                       << "=";
+    QTest::newRow("x²") << "1 2 3 4 5 6 7 × 8 9 1 2 3 4 5 6"
+                        << "x²";
+    QTest::newRow("²√x") << "1 2 3 4 5 6 7 × 8 9 1 2 3 4 5 6"
+                         << "²√x";
+    QTest::newRow("% on") << "1 2 3 4 5 6 7 + 8 9 1 2 3 4 5 6"
+                          << "%";
+    QTest::newRow("% off") << "1 2 3 4 5 6 7 - 8 9 1 2 3 4 5 6"
+                           << "%";
 }
 
 void TestKeypad::memory_running_out_is_an_error()
@@ -764,42 +871,120 @@ void TestKeypad::paste_types_its_keys_data()
     const auto no_key_for = [](const char16_t *character) {
         return text_of(Refusal::no_key_for_character, QStringView(character));
     };
-    QTest::newRow("expression") << "" << "(1.5+2)-3" << "(1.5+2)-3" << "";
-    QTest::newRow("with =") << "" << "5+3=" << "8" << "";
-    QTest::newRow("after the entry") << "1 2" << "+3" << "12+3" << "";
-    QTest::newRow("after a result, as typing") << "5 + 3 =" << "1" << "81" << "";
-    QTest::newRow("after a message") << "1 ÷ 0 =" << "7" << "7" << "";
-    QTest::newRow("keyboard's signs") << "" << "6*7/2−1" << "6×7÷2-1" << "";
-    QTest::newRow("keys' signs") << "" << "6×7÷2" << "6×7÷2" << "";
-    QTest::newRow("decimal comma") << "" << "3,5" << "3.5" << "";
-    QTest::newRow("** is ××") << "" << "2**10=" << "1024" << "";
-    QTest::newRow("^ is ××") << "" << "2^10=" << "1024" << "";
-    QTest::newRow("// is ÷÷") << "" << "7//2=" << "3" << "";
-    QTest::newRow("%") << "" << "50+10%" << "55.0000000000000" << "";
-    QTest::newRow("spaces") << "" << " 1 000 000 " << "1000000" << "";
-    QTest::newRow("no-break spaces") << "" << u"1\u00A0000\u202F000"_qs << "1000000" << "";
-    QTest::newRow("thin spaces") << "" << u"1\u2009000"_qs << "1000" << "";
-    QTest::newRow("line feed at the end") << "" << "42\n" << "42" << "";
-    QTest::newRow("' between digits") << "" << "1'000'000" << "1000000" << "";
-    QTest::newRow("exponent form") << "" << "1.2676506002e+30" << "1.2676506002e+30" << "";
-    QTest::newRow("exponent without a sign") << "" << "2e5×3" << "2e5×3" << "";
-    QTest::newRow("nothing but spaces") << "5" << "  " << "5" << "";
-    QTest::newRow("sixteen characters") << "" << "1234567890123456" << "1234567890123456" << "";
+    QTest::newRow("expression") << ""
+                                << "(1.5+2)-3"
+                                << "(1.5+2)-3"
+                                << "";
+    QTest::newRow("with =") << ""
+                            << "5+3="
+                            << "8"
+                            << "";
+    QTest::newRow("after the entry") << "1 2"
+                                     << "+3"
+                                     << "12+3"
+                                     << "";
+    QTest::newRow("after a result, as typing") << "5 + 3 ="
+                                               << "1"
+                                               << "81"
+                                               << "";
+    QTest::newRow("after a message") << "1 ÷ 0 ="
+                                     << "7"
+                                     << "7"
+                                     << "";
+    QTest::newRow("keyboard's signs") << ""
+                                      << "6*7/2−1"
+                                      << "6×7÷2-1"
+                                      << "";
+    QTest::newRow("keys' signs") << ""
+                                 << "6×7÷2"
+                                 << "6×7÷2"
+                                 << "";
+    QTest::newRow("decimal comma") << ""
+                                   << "3,5"
+                                   << "3.5"
+                                   << "";
+    QTest::newRow("** is ××") << ""
+                              << "2**10="
+                              << "1024"
+                              << "";
+    QTest::newRow("^ is ××") << ""
+                             << "2^10="
+                             << "1024"
+                             << "";
+    QTest::newRow("// is ÷÷") << ""
+                              << "7//2="
+                              << "3"
+                              << "";
+    QTest::newRow("%") << ""
+                       << "50+10%"
+                       << "55.0000000000000"
+                       << "";
+    QTest::newRow("spaces") << ""
+                            << " 1 000 000 "
+                            << "1000000"
+                            << "";
+    QTest::newRow("no-break spaces") << "" << u"1\u00A0000\u202F000"_qs << "1000000"
+                                     << "";
+    QTest::newRow("thin spaces") << "" << u"1\u2009000"_qs << "1000"
+                                 << "";
+    QTest::newRow("line feed at the end") << ""
+                                          << "42\n"
+                                          << "42"
+                                          << "";
+    QTest::newRow("' between digits") << ""
+                                      << "1'000'000"
+                                      << "1000000"
+                                      << "";
+    QTest::newRow("exponent form") << ""
+                                   << "1.2676506002e+30"
+                                   << "1.2676506002e+30"
+                                   << "";
+    QTest::newRow("exponent without a sign") << ""
+                                             << "2e5×3"
+                                             << "2e5×3"
+                                             << "";
+    QTest::newRow("nothing but spaces") << "5"
+                                        << "  "
+                                        << "5"
+                                        << "";
+    QTest::newRow("sixteen characters") << ""
+                                        << "1234567890123456"
+                                        << "1234567890123456"
+                                        << "";
 
-    QTest::newRow("seventeen characters")
-            << "" << "12345678901234567" << "0" << too_long;
-    QTest::newRow("too long after the entry") << "1 2 3" << "45678901234567" << "123" << too_long;
-    QTest::newRow("too long after its =") << "" << "5=1234567890123456" << "0" << too_long;
-    QTest::newRow("exponent past the edge")
-            << "1 2 3 4 5 6 7 8 9 0 1 2 3 4" << "5e+5" << "12345678901234" << too_long;
-    QTest::newRow("letter") << "5" << "+x" << "5" << no_key_for(u"x");
-    QTest::newRow("letter after a long text")
-            << "" << "12345678901234567890a" << "0" << no_key_for(u"a");
-    QTest::newRow("keyboard's shortcut for x²") << "" << "2q" << "0" << no_key_for(u"q");
-    QTest::newRow("capital E") << "" << "1E+5" << "0" << no_key_for(u"E");
-    QTest::newRow("e without digits") << "" << "1e+" << "0" << no_key_for(u"e");
-    QTest::newRow("' not between digits") << "" << "'5'" << "0" << no_key_for(u"'");
-    QTest::newRow("a caption that is no character of an expression") << "" << "⌫" << "0" << no_key_for(u"⌫");
+    QTest::newRow("seventeen characters") << ""
+                                          << "12345678901234567"
+                                          << "0" << too_long;
+    QTest::newRow("too long after the entry") << "1 2 3"
+                                              << "45678901234567"
+                                              << "123" << too_long;
+    QTest::newRow("too long after its =") << ""
+                                          << "5=1234567890123456"
+                                          << "0" << too_long;
+    QTest::newRow("exponent past the edge") << "1 2 3 4 5 6 7 8 9 0 1 2 3 4"
+                                            << "5e+5"
+                                            << "12345678901234" << too_long;
+    QTest::newRow("letter") << "5"
+                            << "+x"
+                            << "5" << no_key_for(u"x");
+    QTest::newRow("letter after a long text") << ""
+                                              << "12345678901234567890a"
+                                              << "0" << no_key_for(u"a");
+    QTest::newRow("keyboard's shortcut for x²") << ""
+                                                << "2q"
+                                                << "0" << no_key_for(u"q");
+    QTest::newRow("capital E") << ""
+                               << "1E+5"
+                               << "0" << no_key_for(u"E");
+    QTest::newRow("e without digits") << ""
+                                      << "1e+"
+                                      << "0" << no_key_for(u"e");
+    QTest::newRow("' not between digits") << ""
+                                          << "'5'"
+                                          << "0" << no_key_for(u"'");
+    QTest::newRow("a caption that is no character of an expression") << ""
+                                                                     << "⌫"
+                                                                     << "0" << no_key_for(u"⌫");
 }
 
 void TestKeypad::paste_types_its_keys()

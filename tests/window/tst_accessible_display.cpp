@@ -204,11 +204,12 @@ void TestAccessibleDisplay::each_character_is_where_it_is_drawn()
         // Anti-aliasing may stain the pixel beside a glyph's box.
         const QRect ink = glyphs.at(glyph++);
         QVERIFY2(box.adjusted(-1, -1, 1, 1).contains(ink),
-                 qPrintable(where + QString(", ink %1,%2 %3×%4")
-                                            .arg(ink.x())
-                                            .arg(ink.y())
-                                            .arg(ink.width())
-                                            .arg(ink.height())));
+                 qPrintable(where
+                            + QString(", ink %1,%2 %3×%4")
+                                      .arg(ink.x())
+                                      .arg(ink.y())
+                                      .arg(ink.width())
+                                      .arg(ink.height())));
         QCOMPARE(text->offsetAtPoint(ink.center()), offset);
     }
     QVERIFY(text->characterRect(-1).isEmpty());
@@ -342,20 +343,24 @@ void TestAccessibleDisplay::caret_moves_as_in_a_text_field_data()
     QTest::addColumn<QStringList>("moves");
 
     const QString digits = "1 2 3 4 5 6 7 8";
-    QTest::newRow("by characters") << digits << QStringList{ "End", "Left", "Left", "Home", "Right" };
-    QTest::newRow("past either end") << "5" << QStringList{ "Left", "Right", "Right", "Left", "Left" };
+    QTest::newRow("by characters")
+            << digits << QStringList{ "End", "Left", "Left", "Home", "Right" };
+    QTest::newRow("past either end")
+            << "5" << QStringList{ "Left", "Right", "Right", "Left", "Left" };
     QTest::newRow("selecting") << digits
                                << QStringList{ "End", "Shift+Left", "Shift+Left", "Shift+Right" };
     QTest::newRow("a move without Shift ends the selection")
-            << digits << QStringList{ "End", "Shift+Left", "Shift+Left", "Left",
-                                      "Shift+Home", "Right", "Shift+Right", "Shift+Left" };
-    QTest::newRow("selecting to either end") << digits << QStringList{ "Right", "Shift+End", "Shift+Home" };
+            << digits << QStringList{ "End",        "Shift+Left", "Shift+Left",  "Left",
+                                      "Shift+Home", "Right",      "Shift+Right", "Shift+Left" };
+    QTest::newRow("selecting to either end")
+            << digits << QStringList{ "Right", "Shift+End", "Shift+Home" };
     QTest::newRow("everything") << digits << QStringList{ "Ctrl+A", "Left", "Ctrl+A", "Right" };
     QTest::newRow("lines and pages move nothing")
             << digits << QStringList{ "Right", "Up", "Down", "PgUp", "PgDown", "Shift+Down" };
     QTest::newRow("by words in an expression")
-            << "1 2 + 3 4 5 × 6" << QStringList{ "Ctrl+Right", "Ctrl+Right", "Ctrl+Right",
-                                                  "Ctrl+Shift+Left", "Ctrl+Left" };
+            << "1 2 + 3 4 5 × 6"
+            << QStringList{ "Ctrl+Right", "Ctrl+Right", "Ctrl+Right", "Ctrl+Shift+Left",
+                            "Ctrl+Left" };
     QTest::newRow("by words in an exponent form")
             << "2 × × 6 4 =" << QStringList{ "End", "Ctrl+Left", "Ctrl+Left", "Ctrl+Shift+Left" };
 }
@@ -386,13 +391,17 @@ void TestAccessibleDisplay::caret_moves_as_in_a_text_field()
         const auto field_selection = field.hasSelectedText()
                 ? std::pair(field.selectionStart(), field.selectionEnd())
                 : std::pair(0, 0);
-        QVERIFY2(text->cursorPosition() == field.cursorPosition()
-                         && selection_of(*text) == field_selection,
-                 qPrintable(QString("after %1: caret %2, selection %3–%4; a text field's: %5, %6–%7")
-                                    .arg(move).arg(text->cursorPosition())
-                                    .arg(selection_of(*text).first).arg(selection_of(*text).second)
-                                    .arg(field.cursorPosition())
-                                    .arg(field_selection.first).arg(field_selection.second)));
+        QVERIFY2(
+                text->cursorPosition() == field.cursorPosition()
+                        && selection_of(*text) == field_selection,
+                qPrintable(QString("after %1: caret %2, selection %3–%4; a text field's: %5, %6–%7")
+                                   .arg(move)
+                                   .arg(text->cursorPosition())
+                                   .arg(selection_of(*text).first)
+                                   .arg(selection_of(*text).second)
+                                   .arg(field.cursorPosition())
+                                   .arg(field_selection.first)
+                                   .arg(field_selection.second)));
         QCOMPARE(display->selectedText(), field.selectedText());
     }
 }
@@ -409,7 +418,9 @@ void TestAccessibleDisplay::caret_goes_where_the_display_is_clicked()
     const QList<QRect> glyphs = glyphs_drawn(*display);
     QCOMPARE(glyphs.size(), display->text().size());
     const auto left_of = [&](int glyph) { return display->mapFromGlobal(glyphs[glyph].topLeft()); };
-    const auto right_of = [&](int glyph) { return display->mapFromGlobal(glyphs[glyph].topRight()); };
+    const auto right_of = [&](int glyph) {
+        return display->mapFromGlobal(glyphs[glyph].topRight());
+    };
 
     QTest::mouseClick(display, Qt::LeftButton, {}, left_of(2));
     QCOMPARE(text->cursorPosition(), 2);

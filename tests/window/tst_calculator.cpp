@@ -60,7 +60,8 @@ public:
     QMenu *right_click_display() const
     {
         const QPoint centre = label()->rect().center();
-        QContextMenuEvent right_click(QContextMenuEvent::Mouse, centre, label()->mapToGlobal(centre));
+        QContextMenuEvent right_click(QContextMenuEvent::Mouse, centre,
+                                      label()->mapToGlobal(centre));
         QApplication::sendEvent(label(), &right_click);
         return qobject_cast<QMenu *>(QApplication::activePopupWidget());
     }
@@ -139,8 +140,8 @@ struct Outcome
 
 char *toString(const Outcome &outcome)
 {
-    return QTest::toString(
-            QString("«%1» [%2] entry «%3»").arg(outcome.display, outcome.style_sheet, outcome.entry));
+    return QTest::toString(QString("«%1» [%2] entry «%3»")
+                                   .arg(outcome.display, outcome.style_sheet, outcome.entry));
 }
 
 } // namespace
@@ -301,8 +302,9 @@ void TestCalculator::window_icon_data()
     QTest::addColumn<QList<QSize>>("sizes");
 
     QTest::newRow("from the working directory") << true << QList<QSize>({ { 24, 24 } });
-    QTest::newRow("compiled in")
-            << false << QList<QSize>({ { 16, 16 }, { 32, 32 }, { 48, 48 }, { 256, 256 } });
+    QTest::newRow("compiled in") << false
+                                 << QList<QSize>(
+                                            { { 16, 16 }, { 32, 32 }, { 48, 48 }, { 256, 256 } });
 }
 
 void TestCalculator::window_icon()
@@ -363,8 +365,10 @@ void TestCalculator::display_looks_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("display");
 
-    QTest::newRow("eight characters, large") << "1 2 3 4 5 6 7 8" << "12345678";
-    QTest::newRow("nine characters, medium") << "1 2 3 4 5 6 7 8 9" << "123456789";
+    QTest::newRow("eight characters, large") << "1 2 3 4 5 6 7 8"
+                                             << "12345678";
+    QTest::newRow("nine characters, medium") << "1 2 3 4 5 6 7 8 9"
+                                             << "123456789";
     QTest::newRow("message") << "5 ÷ 0 =" << division_by_zero;
     QTest::newRow("error message") << "5 + =" << error;
 }
@@ -384,10 +388,18 @@ void TestCalculator::double_click_selects_the_whole_display_data()
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("pasted");
 
-    QTest::newRow("point") << "2 ÷ 3 =" << "0.66666666666666" << "0.66666666666666";
-    QTest::newRow("exponent") << "2 × × 6 4 =" << "1.8446744074e+19" << "1.8446744074e+19";
-    QTest::newRow("sign") << "5 ⁺/₋" << "-5" << "-5";
-    QTest::newRow("blank display") << "5 C" << "" << "earlier";
+    QTest::newRow("point") << "2 ÷ 3 ="
+                           << "0.66666666666666"
+                           << "0.66666666666666";
+    QTest::newRow("exponent") << "2 × × 6 4 ="
+                              << "1.8446744074e+19"
+                              << "1.8446744074e+19";
+    QTest::newRow("sign") << "5 ⁺/₋"
+                          << "-5"
+                          << "-5";
+    QTest::newRow("blank display") << "5 C"
+                                   << ""
+                                   << "earlier";
 }
 
 void TestCalculator::double_click_selects_the_whole_display()
@@ -435,10 +447,9 @@ void TestCalculator::display_is_copied_from_its_menu_data()
                                 << "0.30000000000000004";
     QTest::newRow("a million digits") << "1 0 × × 9 9 9 9 9 9 =" << false << fitted << copy_whole
                                       << true << "1" + QString(999999, u'0');
-    QTest::newRow("result that fits") << "2 × × 1 0 =" << false << fits << copy
-                                      << true << "1024";
-    QTest::newRow("fitted result edited") << "2 × × 6 4 = ⌫" << false << fits << copy << true
-                                          << "1.8446744074e+1";
+    QTest::newRow("result that fits") << "2 × × 1 0 =" << false << fits << copy << true << "1024";
+    QTest::newRow("fitted result edited")
+            << "2 × × 6 4 = ⌫" << false << fits << copy << true << "1.8446744074e+1";
     QTest::newRow("blank display keeps the clipboard")
             << "5 C" << false << fits << copy << false << "earlier";
 }
@@ -482,13 +493,17 @@ void TestCalculator::fitted_result_shows_its_whole_value_in_a_tooltip_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("tooltip");
 
-    QTest::newRow("integer") << "2 × × 1 0 0 =" << "1267650600228229401496703205376";
-    QTest::newRow("real") << "1 ÷ 3 =" << "0.3333333333333333";
+    QTest::newRow("integer") << "2 × × 1 0 0 ="
+                             << "1267650600228229401496703205376";
+    QTest::newRow("real") << "1 ÷ 3 ="
+                          << "0.3333333333333333";
     QTest::newRow("a million digits")
             << "1 0 × × 9 9 9 9 9 9 ="
             << "1" + QString(39, u'0') + u'…' + u'\n' + digit_count_text(1000000);
-    QTest::newRow("result that fits") << "2 × × 1 0 =" << "";
-    QTest::newRow("fitted result edited") << "2 × × 1 0 0 = ⌫" << "";
+    QTest::newRow("result that fits") << "2 × × 1 0 ="
+                                      << "";
+    QTest::newRow("fitted result edited") << "2 × × 1 0 0 = ⌫"
+                                          << "";
 }
 
 void TestCalculator::fitted_result_shows_its_whole_value_in_a_tooltip()
@@ -545,8 +560,8 @@ void TestCalculator::keyboard_reaches_the_display()
     QTest::keySequence(display, QKeySequence::Copy);
     QCOMPARE(QApplication::clipboard()->text(), clipboard);
 
-    for (const QKeyCombination key : { QKeyCombination(Qt::Key_Menu),
-                                       QKeyCombination(Qt::ShiftModifier, Qt::Key_F10) }) {
+    for (const QKeyCombination key :
+         { QKeyCombination(Qt::Key_Menu), QKeyCombination(Qt::ShiftModifier, Qt::Key_F10) }) {
         QTest::keyClick(display, key.key(), key.keyboardModifiers());
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
@@ -609,9 +624,8 @@ void TestCalculator::typed_key_acts_as_its_click_data()
     for (char digit = '0'; digit <= '9'; ++digit) {
         const QString text(QChar::fromLatin1(digit));
         QTest::addRow("%c", digit) << int(Qt::Key_0 + (digit - '0')) << text << none << text;
-        QTest::addRow("keypad %c", digit)
-                << int(Qt::Key_0 + (digit - '0')) << text
-                << Qt::KeyboardModifiers(Qt::KeypadModifier) << text;
+        QTest::addRow("keypad %c", digit) << int(Qt::Key_0 + (digit - '0')) << text
+                                          << Qt::KeyboardModifiers(Qt::KeypadModifier) << text;
     }
     const Qt::KeyboardModifiers keypad(Qt::KeypadModifier);
     const Qt::KeyboardModifiers shift(Qt::ShiftModifier);
@@ -644,11 +658,14 @@ void TestCalculator::typed_key_acts_as_its_click_data()
     QTest::newRow("Q") << int(Qt::Key_Q) << "Q" << shift << "x²";
     QTest::newRow("й, Q of the Russian layout") << 0x419 << "й" << none << "x²";
     QTest::newRow("@") << int(Qt::Key_At) << "@" << shift << "²√x";
-    QTest::newRow("\", Shift+2 of the Russian layout") << int(Qt::Key_QuoteDbl) << "\"" << shift << "²√x";
+    QTest::newRow("\", Shift+2 of the Russian layout")
+            << int(Qt::Key_QuoteDbl) << "\"" << shift << "²√x";
 
-    QTest::newRow("Ctrl+5") << int(Qt::Key_5) << "5" << Qt::KeyboardModifiers(Qt::ControlModifier) << "";
+    QTest::newRow("Ctrl+5") << int(Qt::Key_5) << "5" << Qt::KeyboardModifiers(Qt::ControlModifier)
+                            << "";
     QTest::newRow("Alt+5") << int(Qt::Key_5) << "5" << Qt::KeyboardModifiers(Qt::AltModifier) << "";
-    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << "\r" << Qt::KeyboardModifiers(Qt::ControlModifier) << "";
+    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << "\r"
+                                 << Qt::KeyboardModifiers(Qt::ControlModifier) << "";
     QTest::newRow("a letter") << int(Qt::Key_A) << "a" << none << "";
 }
 
@@ -752,7 +769,8 @@ void TestCalculator::copy_and_paste_from_anywhere()
     Calculator calculator;
     calculator.press(keys);
     const QString shown = calculator.display();
-    QWidget *focused = on_display ? static_cast<QWidget *>(calculator.label()) : calculator.key("7");
+    QWidget *focused =
+            on_display ? static_cast<QWidget *>(calculator.label()) : calculator.key("7");
     focused->setFocus();
     QApplication::clipboard()->setText("earlier");
     QTest::keyClick(focused, copy.key(), copy.keyboardModifiers());

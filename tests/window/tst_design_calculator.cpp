@@ -92,10 +92,7 @@ struct Form
 {
     Form() { ui.setupUi(&window); }
 
-    QPushButton *key(const QString &name) const
-    {
-        return window.findChild<QPushButton *>(name);
-    }
+    QPushButton *key(const QString &name) const { return window.findChild<QPushButton *>(name); }
 
     QList<QPushButton *> keys() const { return window.findChildren<QPushButton *>(); }
 
@@ -159,7 +156,8 @@ void TestDesignCalculator::window_style_sheet()
 {
     Form form;
     QCOMPARE(form.window.styleSheet(),
-             "QMainWindow\n{\n\tbackground-color:#5E932A;\n}\n\n\nQPushButton\n{\n\tbackground-color: "
+             "QMainWindow\n{\n\tbackground-color:#5E932A;\n}\n\n\nQPushButton\n{\n\tbackground-"
+             "color: "
              "rgb(255, 255, 255);\n\tpadding: 15px;\n\tfont: 15pt \"MS Shell Dlg "
              "2\";\n}\n\nQPushButton:hover\n{\t\n\tbackground-color: #F39C12;\n\tcolor: rgb(255, "
              "255, 255);\n}\n\nQPushButton:selected\n{\n\toutline: "

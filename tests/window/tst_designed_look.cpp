@@ -88,7 +88,7 @@ qsizetype differing_pixels(const QImage &one, const QImage &other)
 QString leave_for_inspection(const QImage &desktop, const QImage &designed)
 {
     const QString name = QString("%1-%2").arg(QApplication::style()->name(),
-                                               QString(QTest::currentDataTag()).replace(' ', '-'));
+                                              QString(QTest::currentDataTag()).replace(' ', '-'));
     QDir().mkpath(pictures_folder);
     const QDir folder(pictures_folder);
     desktop.save(folder.filePath(name + ".png"));
@@ -101,7 +101,8 @@ QString leave_for_inspection(const QImage &desktop, const QImage &designed)
 class InDesignedStyle
 {
 public:
-    InDesignedStyle() : desktop_style(QApplication::style()->name()), desktop_palette(QApplication::palette())
+    InDesignedStyle()
+        : desktop_style(QApplication::style()->name()), desktop_palette(QApplication::palette())
     {
         QApplication::setStyle(designed_style);
         QApplication::setPalette(QApplication::style()->standardPalette());
@@ -267,7 +268,8 @@ void TestDesignedLook::rows_stay_put_when_the_display_changes_its_font()
         QTest::mouseClick(key(window, caption), Qt::LeftButton);
         QCoreApplication::processEvents();
         QVERIFY2(keys_geometry() == at_start,
-                 qPrintable(QString("the keys moved when the display showed ") + display(window)->text()));
+                 qPrintable(QString("the keys moved when the display showed ")
+                            + display(window)->text()));
     }
 }
 
@@ -339,9 +341,10 @@ void TestDesignedLook::focus_shows_after_keyboard_use()
         qInfo("%s, %s edge: %d px, %.2f : 1 against the outside, %.2f : 1 against the inside",
               qPrintable(QApplication::style()->name()), edge.name, frame.width,
               frame.against_outside, frame.against_inside);
-        QVERIFY2(frame.width >= 2, qPrintable(QString("a frame of %1 px on the %2 edge")
-                                                       .arg(frame.width)
-                                                       .arg(edge.name)));
+        QVERIFY2(frame.width >= 2,
+                 qPrintable(QString("a frame of %1 px on the %2 edge")
+                                    .arg(frame.width)
+                                    .arg(edge.name)));
     }
 }
 
