@@ -13,11 +13,11 @@ constexpr std::size_t glance_digits = 40;
 
 } // namespace
 
-FullValue::FullValue(std::shared_ptr<const Number> value) : number(std::move(value)) { }
+FullValue::FullValue(std::shared_ptr<const Number> value) : number_(std::move(value)) { }
 
 QString FullValue::text() const
 {
-    return QString::fromStdString(evaluator::text_form(number->value, number->zero));
+    return QString::fromStdString(evaluator::text_form(number_->value, number_->zero));
 }
 
 QString FullValue::glance() const
@@ -37,5 +37,5 @@ QString FullValue::glance() const
                                           + u'\n' + digit_count_text(leading.count);
                               },
                       },
-                      number->value);
+                      number_->value);
 }

@@ -24,7 +24,7 @@ public:
     [[nodiscard]] QString glance() const;
 
 private:
-    std::shared_ptr<const Number> number;
+    std::shared_ptr<const Number> number_;
 };
 
 #endif

@@ -27,11 +27,11 @@ class NoticeBoard : public QAccessibleObject
 {
 public:
     NoticeBoard(QObject *anchor, QAccessibleInterface *about)
-        : QAccessibleObject(anchor), display(about)
+        : QAccessibleObject(anchor), display_(about)
     {
     }
 
-    QAccessibleInterface *parent() const override { return display; }
+    QAccessibleInterface *parent() const override { return display_; }
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
@@ -40,7 +40,7 @@ public:
     QAccessible::State state() const override { return {}; }
 
 private:
-    QAccessibleInterface *display;
+    QAccessibleInterface *display_;
 };
 
 // A phrase that screen readers speak when it is shown, about the display. The display
@@ -49,17 +49,17 @@ private:
 class Notice : public QAccessibleObject
 {
 public:
-    Notice(QObject *anchor, QAccessibleInterface *on) : QAccessibleObject(anchor), board(on) { }
+    Notice(QObject *anchor, QAccessibleInterface *on) : QAccessibleObject(anchor), board_(on) { }
 
-    void set_phrase(QString said) { phrase = std::move(said); }
+    void set_phrase(QString said) { phrase_ = std::move(said); }
 
-    QAccessibleInterface *parent() const override { return board; }
+    QAccessibleInterface *parent() const override { return board_; }
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QString text(QAccessible::Text kind) const override
     {
-        return kind == QAccessible::Name ? phrase : QString();
+        return kind == QAccessible::Name ? phrase_ : QString();
     }
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QAccessible::State state() const override
@@ -70,8 +70,8 @@ public:
     }
 
 private:
-    QAccessibleInterface *board;
-    QString phrase;
+    QAccessibleInterface *board_;
+    QString phrase_;
 };
 
 // The interface that Qt keeps for the anchor, made the first time it is asked for.
@@ -235,9 +235,9 @@ void AccessibleDisplay::tell(QLabel *display, const QString &phrase)
 QAccessibleInterface *AccessibleDisplay::notice(const QString &phrase)
 {
     QAccessibleInterface *board =
-            kept_for(&board_anchor, [this] { return new NoticeBoard(&board_anchor, this); });
+            kept_for(&board_anchor_, [this] { return new NoticeBoard(&board_anchor_, this); });
     auto *notice = static_cast<Notice *>(
-            kept_for(&notice_anchor, [&] { return new Notice(&notice_anchor, board); }));
+            kept_for(&notice_anchor_, [&] { return new Notice(&notice_anchor_, board); }));
     notice->set_phrase(phrase);
     return notice;
 }

@@ -56,8 +56,8 @@ private:
     // The notification that says a phrase when shown, no part of the window's tree:
     // see NoticeBoard in the source.
     QAccessibleInterface *notice(const QString &phrase);
-    QObject board_anchor;
-    QObject notice_anchor;
+    QObject board_anchor_;
+    QObject notice_anchor_;
 };
 
 #endif

@@ -48,12 +48,12 @@ MainWindow::MainWindow() : ui(std::make_unique<Ui_MainWindow>())
         key_style->dress(key);
         // Whatever has the focus, the keyboard types.
         key->installEventFilter(this);
-        keys_by_caption.insert(key->text(), key);
+        keys_by_caption_.insert(key->text(), key);
         auto *release = new QTimer(key);
         release->setSingleShot(true);
         release->setInterval(typed_key_looks_pressed);
         connect(release, &QTimer::timeout, key, [key] { key->setDown(false); });
-        pressed_look.insert(key, release);
+        pressed_look_.insert(key, release);
     }
     key_style->dress(ui->screen);
     offer_copy();
@@ -76,7 +76,7 @@ void MainWindow::pushed_button()
 // A click and a typed key alike.
 void MainWindow::press(const QString &caption)
 {
-    show_on_display(keypad.press(caption));
+    show_on_display(keypad_.press(caption));
 }
 
 // Anywhere in the window: Ctrl+C (and Ctrl+Insert) copies the display, Ctrl+V (and
@@ -129,7 +129,7 @@ bool MainWindow::type(const QKeyEvent &key)
         if (QWidget *focused = focusWidget())
             focused->update();
     }
-    if (QPushButton *typed = keys_by_caption.value(pressed))
+    if (QPushButton *typed = keys_by_caption_.value(pressed))
         show_pressed(typed);
     press(pressed);
     return true;
@@ -138,7 +138,7 @@ bool MainWindow::type(const QKeyEvent &key)
 // The key looks pressed for a moment; a key that the mouse holds down stays as it is.
 void MainWindow::show_pressed(QPushButton *key)
 {
-    QTimer *release = pressed_look.value(key);
+    QTimer *release = pressed_look_.value(key);
     if (key->isDown() && !release->isActive())
         return;
     key->setDown(true);
@@ -196,7 +196,7 @@ bool MainWindow::move_focus_on_the_grid(const QKeyEvent &key)
 void MainWindow::paste(QClipboard::Mode mode)
 {
     const std::variant<Keypad::Display, Keypad::PasteRefused> pasted =
-            keypad.paste(QGuiApplication::clipboard()->text(mode));
+            keypad_.paste(QGuiApplication::clipboard()->text(mode));
     if (const auto *shown = std::get_if<Keypad::Display>(&pasted)) {
         show_on_display(*shown);
         return;
@@ -226,9 +226,9 @@ void MainWindow::offer_copy()
         copy->setEnabled(!ui->screen->text().isEmpty());
         // A fitted result can be copied whole: a million digits are written out now, when asked
         // for.
-        if (keypad.full_value()) {
+        if (keypad_.full_value()) {
             menu->addAction(text_of(Phrase::copy_whole_value), this, [this] {
-                if (const std::optional<FullValue> &full = keypad.full_value())
+                if (const std::optional<FullValue> &full = keypad_.full_value())
                     QGuiApplication::clipboard()->setText(full->text());
             });
         }
@@ -288,7 +288,7 @@ void MainWindow::select_whole_display()
 // since the display's style sheet would write it large and white.
 bool MainWindow::show_whole_value(const QHelpEvent &rest)
 {
-    const std::optional<FullValue> &full = keypad.full_value();
+    const std::optional<FullValue> &full = keypad_.full_value();
     if (!full)
         return false;
     QToolTip::showText(rest.globalPos(), full->glance(), this,

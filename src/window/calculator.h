@@ -29,7 +29,7 @@ public:
     ~MainWindow() override;
 
     // The expression as composed so far, or the last result; empty while a message shows.
-    [[nodiscard]] const QString &entry() const { return keypad.entry(); }
+    [[nodiscard]] const QString &entry() const { return keypad_.entry(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -52,10 +52,10 @@ private:
     void show_on_display(const Keypad::Display &display);
 
     std::unique_ptr<Ui_MainWindow> ui;
-    Keypad keypad;
-    QHash<QString, QPushButton *> keys_by_caption;
+    Keypad keypad_;
+    QHash<QString, QPushButton *> keys_by_caption_;
     // For each key, the moment a typed key looks pressed.
-    QHash<QPushButton *, QTimer *> pressed_look;
+    QHash<QPushButton *, QTimer *> pressed_look_;
 };
 
 #endif

@@ -82,9 +82,9 @@ std::pair<int, int> in_order(int one_end, int other_end)
 
 DisplayLabel::DisplayLabel(QWidget *parent) : QLabel(parent)
 {
-    note_timer.setSingleShot(true);
-    note_timer.setInterval(note_time);
-    connect(&note_timer, &QTimer::timeout, this, &DisplayLabel::hide_note);
+    note_timer_.setSingleShot(true);
+    note_timer_.setInterval(note_time);
+    connect(&note_timer_, &QTimer::timeout, this, &DisplayLabel::hide_note);
 }
 
 void DisplayLabel::show_text(const QString &shown)
@@ -100,11 +100,11 @@ void DisplayLabel::show_text(const QString &shown)
 std::pair<int, int> DisplayLabel::anchor_and_caret() const
 {
     if (!hasSelectedText())
-        return { caret_at, caret_at };
+        return { caret_at_, caret_at_ };
     const int start = selectionStart();
     const int end = start + int(selectedText().size());
-    if (in_order(anchor_at, caret_at) == std::pair(start, end))
-        return { anchor_at, caret_at };
+    if (in_order(anchor_at_, caret_at_) == std::pair(start, end))
+        return { anchor_at_, caret_at_ };
     return { start, end };
 }
 
@@ -116,8 +116,8 @@ void DisplayLabel::select(int anchor, int caret)
     const auto [anchor_was, caret_was] = anchor_and_caret();
     const bool selection_changes = in_order(anchor, caret) != in_order(anchor_was, caret_was);
     const bool caret_moves = caret != caret_was;
-    anchor_at = anchor;
-    caret_at = caret;
+    anchor_at_ = anchor;
+    caret_at_ = caret;
     // Always, for the label may have moved its own caret, as when it takes a new text.
     setSelection(anchor, caret - anchor);
     if (!QAccessible::isActive())
@@ -234,17 +234,17 @@ void DisplayLabel::mouseMoveEvent(QMouseEvent *event)
 
 void DisplayLabel::show_note(const QString &note)
 {
-    shown_note = note;
-    note_timer.start();
+    shown_note_ = note;
+    note_timer_.start();
     update();
 }
 
 void DisplayLabel::hide_note()
 {
-    note_timer.stop();
-    if (shown_note.isEmpty())
+    note_timer_.stop();
+    if (shown_note_.isEmpty())
         return;
-    shown_note.clear();
+    shown_note_.clear();
     update();
 }
 
@@ -252,7 +252,7 @@ void DisplayLabel::paintEvent(QPaintEvent *event)
 {
     QLabel::paintEvent(event);
     const bool framed = hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
-    if (!framed && shown_note.isEmpty())
+    if (!framed && shown_note_.isEmpty())
         return;
 
     QPainter painter(this);
@@ -262,15 +262,15 @@ void DisplayLabel::paintEvent(QPaintEvent *event)
         const int inset = focus_frame_width / 2;
         painter.drawRect(rect().adjusted(inset, inset, -inset, -inset));
     }
-    if (!shown_note.isEmpty()) {
+    if (!shown_note_.isEmpty()) {
         // The application's font, not the display's, which its style sheet makes large.
         painter.setFont(QGuiApplication::font());
         const QFontMetrics metrics = painter.fontMetrics();
-        const QRect text(QPoint(), metrics.size(Qt::TextSingleLine, shown_note));
+        const QRect text(QPoint(), metrics.size(Qt::TextSingleLine, shown_note_));
         QRect box = text.adjusted(-note_margin, -note_margin, note_margin, note_margin);
         box.moveTopRight(rect().topRight() + QPoint(-focus_frame_width, focus_frame_width));
         painter.fillRect(box, note_background);
         painter.setPen(note_colour);
-        painter.drawText(box, Qt::AlignCenter, shown_note);
+        painter.drawText(box, Qt::AlignCenter, shown_note_);
     }
 }

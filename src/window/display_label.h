@@ -54,7 +54,7 @@ public:
     void show_note(const QString &note);
     void hide_note();
     // The note shown, or none.
-    [[nodiscard]] const QString &note() const { return shown_note; }
+    [[nodiscard]] const QString &note() const { return shown_note_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -68,10 +68,10 @@ private:
     [[nodiscard]] std::pair<int, int> anchor_and_caret() const;
     [[nodiscard]] QPoint text_origin() const;
 
-    QString shown_note;
-    QTimer note_timer;
-    int caret_at = 0;
-    int anchor_at = 0;
+    QString shown_note_;
+    QTimer note_timer_;
+    int caret_at_ = 0;
+    int anchor_at_ = 0;
 };
 
 #endif

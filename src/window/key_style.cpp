@@ -63,11 +63,11 @@ void KeyStyle::drawControl(ControlElement element, const QStyleOption *option, Q
 
 QPalette KeyStyle::first_of_its_colours(const QPalette &palette) const
 {
-    for (const QPalette &known : palettes) {
+    for (const QPalette &known : palettes_) {
         if (known == palette)
             return known;
     }
-    if (palettes.size() == palettes_kept)
-        palettes.clear();
-    return palettes.emplace_back(palette);
+    if (palettes_.size() == palettes_kept)
+        palettes_.clear();
+    return palettes_.emplace_back(palette);
 }

@@ -51,7 +51,7 @@ private:
     [[nodiscard]] QPalette first_of_its_colours(const QPalette &palette) const;
 
     // The palettes of the states a key has been drawn in: a handful.
-    mutable std::vector<QPalette> palettes;
+    mutable std::vector<QPalette> palettes_;
 };
 
 #endif
