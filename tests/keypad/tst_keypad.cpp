@@ -976,9 +976,100 @@ void TestKeypad::paste_types_its_keys_data()
     QTest::newRow("capital E") << ""
                                << "1E+5"
                                << "0" << no_key_for(u"E");
-    QTest::newRow("e without digits") << ""
-                                      << "1e+"
-                                      << "0" << no_key_for(u"e");
+    QTest::newRow("e with a sign and no digits, as ⌫ leaves it") << ""
+                                                                 << "1e+"
+                                                                 << "1e+"
+                                                                 << "";
+    QTest::newRow("keys typed after a cut exponent") << ""
+                                                     << "1e(2"
+                                                     << "1e(2"
+                                                     << "";
+    QTest::newRow("exponent after the point") << ""
+                                              << "1.e5="
+                                              << "100000"
+                                              << "";
+    QTest::newRow("exponent, spaces and a sum") << ""
+                                                << "5e3 + 2="
+                                                << "5002"
+                                                << "";
+    QTest::newRow("exponent and the keyboard's times") << ""
+                                                       << "2e5*3"
+                                                       << "2e5×3"
+                                                       << "";
+    QTest::newRow("an exponent for each number") << ""
+                                                 << "1e+5-2e-3"
+                                                 << "1e+5-2e-3"
+                                                 << "";
+    QTest::newRow("letter after an exponent") << ""
+                                              << "1e5 a"
+                                              << "0" << no_key_for(u"a");
+    QTest::newRow("second exponent") << ""
+                                     << "1e+1e+1"
+                                     << "0" << no_key_for(u"e");
+    QTest::newRow("second exponent with two digits") << ""
+                                                     << "1e+10e+10"
+                                                     << "0" << no_key_for(u"e");
+    QTest::newRow("second exponent after a point") << ""
+                                                   << "1e+05.5e+05"
+                                                   << "0" << no_key_for(u"e");
+    QTest::newRow("second exponent after the entry's") << "2 × × 1 0 0 = ⌫"
+                                                       << "0e5"
+                                                       << "1.2676506002e+3" << no_key_for(u"e");
+    QTest::newRow("e after a point alone") << ""
+                                           << ".e5"
+                                           << "0" << no_key_for(u"e");
+    QTest::newRow("e first") << ""
+                             << "e5"
+                             << "0" << no_key_for(u"e");
+    QTest::newRow("e after the entry's digits") << "5"
+                                                << "e5"
+                                                << "5e5"
+                                                << "";
+    QTest::newRow("Arabic-Indic digits in an exponent") << ""
+                                                        << "1e+٣٣"
+                                                        << "0" << no_key_for(u"٣");
+    QTest::newRow("full-width digit in an exponent") << ""
+                                                     << "1e+５"
+                                                     << "0" << no_key_for(u"５");
+    QTest::newRow("Bengali digit after an exponent") << ""
+                                                     << "9e+277২"
+                                                     << "0" << no_key_for(u"২");
+    QTest::newRow("' after the last digit") << ""
+                                            << "5'"
+                                            << "0" << no_key_for(u"'");
+    QTest::newRow("' before a sign") << ""
+                                     << "12'+3="
+                                     << "0" << no_key_for(u"'");
+    QTest::newRow("emoji, both halves")
+            << "" << u"5\U0001F600"_qs << "0" << no_key_for(u"\U0001F600");
+    QTest::newRow("zero-width space, soft hyphen, byte order mark, word joiner")
+            << "" << u"\uFEFF1\u200B000\u00AD000\u2060"_qs << "1000000"
+            << "";
+    QTest::newRow("direction marks and isolates")
+            << "" << u"\u200E\u20665\u2069+\u200F2\u202A\u202C"_qs << "5+2"
+            << "";
+    QTest::newRow("direction override, which reverses what is seen")
+            << "" << u"\u202E21"_qs << "0" << no_key_for(u"\u202E");
+    QTest::newRow("inf") << ""
+                         << "-inf"
+                         << "-inf"
+                         << "";
+    QTest::newRow("nan cut and typed on") << ""
+                                          << "na+2"
+                                          << "na+2"
+                                          << "";
+    QTest::newRow("inf after the entry") << "5 +"
+                                         << "inf"
+                                         << "5+" << no_key_for(u"i");
+    QTest::newRow("inf after a result") << "5 ="
+                                        << "inf"
+                                        << "5" << no_key_for(u"i");
+    QTest::newRow("infinity") << ""
+                              << "infinity"
+                              << "0" << no_key_for(u"i");
+    QTest::newRow("message") << ""
+                             << "Ошибка"
+                             << "0" << no_key_for(u"О");
     QTest::newRow("' not between digits") << ""
                                           << "'5'"
                                           << "0" << no_key_for(u"'");
@@ -1024,6 +1115,15 @@ void TestKeypad::copied_display_pastes_back_data()
     QTest::newRow("negative") << "0 - 2 × × 6 4 =";
     QTest::newRow("negative real") << "⁺/₋ 2 ÷ 3 =";
     QTest::newRow("expression") << "( 1 + 2 ) × 3 ÷ 4 - 5";
+    QTest::newRow("exponent cut to its e") << "2 × × 1 0 0 = ⌫ ⌫ ⌫";
+    QTest::newRow("exponent cut to its sign") << "2 × × 6 4 = ⌫ ⌫";
+    QTest::newRow("a minus after a cut exponent") << "1 0 ÷ 3 ÷ 1 0 × × 6 = ⌫ ⌫ -";
+    QTest::newRow("keys after a cut exponent") << "2 × × 1 0 0 = ⌫ ⌫ ⌫ ( 2";
+    QTest::newRow("digits after an exponent cut to its e") << "1 0 × × 2 0 = ⌫ ⌫ ⌫ 5";
+    QTest::newRow("a point after an exponent") << "1 0 × × 2 0 = . 5";
+    QTest::newRow("inf") << "1 0 × × 3 0 0 = × 9 9 9 9 9 9 9 9 9 =";
+    QTest::newRow("-inf cut, typed on") << "1 0 × × 3 0 0 = × 9 9 9 9 9 9 9 9 9 = ⁺/₋ ⌫ + 2";
+    QTest::newRow("-nan") << "1 0 × × 3 0 0 = × 1 0 × × 3 0 0 × 0 = ⁺/₋";
 }
 
 void TestKeypad::copied_display_pastes_back()
