@@ -91,6 +91,7 @@ private slots:
     void paste_types_its_keys();
     void copied_display_pastes_back_data();
     void copied_display_pastes_back();
+    void every_display_of_random_keys_pastes_back();
     void million_digits_are_too_long_to_paste();
 };
 
@@ -1137,6 +1138,41 @@ void TestKeypad::copied_display_pastes_back()
     QVERIFY(std::holds_alternative<Keypad::Display>(outcome));
     QCOMPARE(std::get<Keypad::Display>(outcome).text, copied);
     QCOMPARE(keypad.entry(), copied);
+}
+
+// Whatever keys leave on the display pastes back after C as the same display; so does
+// every piece of it that ⌫ leaves (1e, 1e+ of 1e+30). A message is no entry, and is
+// not pasted.
+void TestKeypad::every_display_of_random_keys_pastes_back()
+{
+    const quint64 seed = KeyPicker::seed_for_this_run();
+    qInfo("seed %llu (replay with RANDOM_PRESSES_SEED=%llu)", seed, seed);
+    KeyPicker picker(seed);
+    Keypad keypad;
+    QStringList recent;
+    for (int press = 1; press <= 10'000; ++press) {
+        const QString caption = picker.next();
+        recent.append(caption);
+        if (recent.size() > 20)
+            recent.removeFirst();
+        const Keypad::Display shown = keypad.press(caption);
+        if (shown.look == Look::message)
+            continue;
+        for (qsizetype length = 1; length <= shown.text.size(); ++length) {
+            const QString copied = shown.text.first(length);
+            Keypad cleared;
+            const std::variant<Keypad::Display, Keypad::PasteRefused> outcome =
+                    cleared.paste(copied);
+            const auto *pasted = std::get_if<Keypad::Display>(&outcome);
+            QVERIFY2(pasted && pasted->text == copied && cleared.entry() == copied,
+                     qPrintable(QString("seed %1, press %2, keys ending ...%3: «%4» pasted "
+                                        "back as «%5»")
+                                        .arg(seed)
+                                        .arg(press)
+                                        .arg(recent.join(u' '), copied,
+                                             pasted ? pasted->text : QString("a refusal"))));
+        }
+    }
 }
 
 void TestKeypad::million_digits_are_too_long_to_paste()
