@@ -299,14 +299,15 @@ Keypad::Display Keypad::press(QStringView caption)
 
 std::variant<Keypad::Display, Keypad::PasteRefused> Keypad::paste(QStringView text)
 {
-    if (const std::optional<QChar> character = typing::first_character_without_key(text))
-        return PasteRefused{ Refusal::no_key_for_character, QString(*character) };
+    if (const std::optional<QStringView> character =
+                typing::first_character_without_key(entry_, text))
+        return PasteRefused{ Refusal::no_key_for_character, character->toString() };
 
     // Typed on a copy, and kept only once all of it fits.
     Keypad typed = *this;
     bool pressed = false;
     bool overflowed = false;
-    typing::read_paste(text, [&](const typing::PastedPress &press) {
+    typing::read_paste(entry_, text, [&](const typing::PastedPress &press) {
         pressed = true;
         if (press.is_caption) {
             overflowed = typed.press(press.text).announcement == Announcement::display_full;

@@ -40,8 +40,24 @@ enum class Refusal {
     no_key_for_character,
 };
 
-// `character` is the one that no key types, for that refusal.
-[[nodiscard]] inline QString text_of(Refusal refusal, QStringView character = {})
+// How a refusal's note can show the character that no key types: as itself, or, for one
+// that cannot be seen or that the note's font has no glyph for (a zero-width mark, a
+// control character, a full-width digit drawn as «▯»), as itself with its code too.
+enum class CharacterSight {
+    seen,
+    unseen,
+};
+
+// The code of a character as Unicode writes it: U+FF11, U+1F600.
+[[nodiscard]] inline QString code_of(char32_t character)
+{
+    return QStringLiteral("U+%1").arg(uint(character), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// `character` is the one that no key types, for that refusal, whole (an emoji is two
+// UTF-16 units).
+[[nodiscard]] inline QString text_of(Refusal refusal, QStringView character = {},
+                                     CharacterSight sight = CharacterSight::seen)
 {
     switch (refusal) {
     case Refusal::display_full:
@@ -49,7 +65,14 @@ enum class Refusal {
     case Refusal::paste_too_long:
         return QStringLiteral("Не вставлено: текст не уместится на дисплее");
     case Refusal::no_key_for_character:
-        return QStringLiteral("Не вставлено: нет клавиши для «%1»").arg(character);
+        switch (sight) {
+        case CharacterSight::seen:
+            return QStringLiteral("Не вставлено: нет клавиши для «%1»").arg(character);
+        case CharacterSight::unseen:
+            return QStringLiteral("Не вставлено: нет клавиши для «%1» (%2)")
+                    .arg(character, code_of(character.toUcs4().value(0)));
+        }
+        Q_UNREACHABLE();
     }
     Q_UNREACHABLE();
 }

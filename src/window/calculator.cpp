@@ -2,6 +2,7 @@
 #include "calculator.h"
 
 #include "accessible_display.h"
+#include "display_label.h"
 #include "display_style.h"
 #include "key_style.h"
 #include "message.h"
@@ -202,7 +203,8 @@ void MainWindow::paste(QClipboard::Mode mode)
         return;
     }
     const auto &refused = std::get<Keypad::PasteRefused>(pasted);
-    const QString reason = text_of(refused.refusal, refused.character);
+    const QString reason = text_of(refused.refusal, refused.character,
+                                   DisplayLabel::sight_in_note(refused.character));
     ui->screen->show_note(reason);
     AccessibleDisplay::tell(ui->screen, reason);
 }

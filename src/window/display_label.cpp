@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QColor>
+#include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -30,6 +31,12 @@ const QColor focus_frame_colour(Qt::white);
 const QColor note_background(0x23, 0x38, 0x0F);
 const QColor note_colour(Qt::white);
 constexpr int note_margin = 4;
+
+// The application's font, not the display's, which its style sheet makes large.
+QFont note_font()
+{
+    return QGuiApplication::font();
+}
 
 using Motion = DisplayLabel::Motion;
 
@@ -239,6 +246,49 @@ void DisplayLabel::show_note(const QString &note)
     update();
 }
 
+CharacterSight DisplayLabel::sight_in_note(QStringView character)
+{
+    const char32_t code = character.toUcs4().value(0);
+    // Controls, format marks, unassigned and private codes, and marks that combine with
+    // the character before them show nothing of their own, whatever the font.
+    switch (QChar::category(code)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return CharacterSight::unseen;
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+    case QChar::Number_DecimalDigit:
+    case QChar::Number_Letter:
+    case QChar::Number_Other:
+    case QChar::Punctuation_Connector:
+    case QChar::Punctuation_Dash:
+    case QChar::Punctuation_Open:
+    case QChar::Punctuation_Close:
+    case QChar::Punctuation_InitialQuote:
+    case QChar::Punctuation_FinalQuote:
+    case QChar::Punctuation_Other:
+    case QChar::Symbol_Math:
+    case QChar::Symbol_Currency:
+    case QChar::Symbol_Modifier:
+    case QChar::Symbol_Other:
+        break;
+    }
+    return QFontMetrics(note_font()).inFontUcs4(code) ? CharacterSight::seen
+                                                      : CharacterSight::unseen;
+}
+
 void DisplayLabel::hide_note()
 {
     note_timer_.stop();
@@ -263,8 +313,7 @@ void DisplayLabel::paintEvent(QPaintEvent *event)
         painter.drawRect(rect().adjusted(inset, inset, -inset, -inset));
     }
     if (!shown_note_.isEmpty()) {
-        // The application's font, not the display's, which its style sheet makes large.
-        painter.setFont(QGuiApplication::font());
+        painter.setFont(note_font());
         const QFontMetrics metrics = painter.fontMetrics();
         const QRect text(QPoint(), metrics.size(Qt::TextSingleLine, shown_note_));
         QRect box = text.adjusted(-note_margin, -note_margin, note_margin, note_margin);

@@ -2,10 +2,13 @@
 #ifndef DISPLAY_LABEL_H
 #define DISPLAY_LABEL_H
 
+#include "message.h"
+
 #include <QLabel>
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringView>
 #include <QTimer>
 
 #include <utility>
@@ -53,6 +56,10 @@ public:
     // Shows the note for a moment, or for longer if shown again meanwhile.
     void show_note(const QString &note);
     void hide_note();
+    // Whether the note can show this character (one code point) so that it is seen:
+    // one that shows nothing of its own, or that the note's font has no glyph for, is
+    // named by its code too.
+    [[nodiscard]] static CharacterSight sight_in_note(QStringView character);
     // The note shown, or none.
     [[nodiscard]] const QString &note() const { return shown_note_; }
 

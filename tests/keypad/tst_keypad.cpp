@@ -91,6 +91,7 @@ private slots:
     void paste_types_its_keys();
     void copied_display_pastes_back_data();
     void copied_display_pastes_back();
+    void every_display_of_random_keys_pastes_back();
     void million_digits_are_too_long_to_paste();
 };
 
@@ -976,9 +977,100 @@ void TestKeypad::paste_types_its_keys_data()
     QTest::newRow("capital E") << ""
                                << "1E+5"
                                << "0" << no_key_for(u"E");
-    QTest::newRow("e without digits") << ""
-                                      << "1e+"
-                                      << "0" << no_key_for(u"e");
+    QTest::newRow("e with a sign and no digits, as ⌫ leaves it") << ""
+                                                                 << "1e+"
+                                                                 << "1e+"
+                                                                 << "";
+    QTest::newRow("keys typed after a cut exponent") << ""
+                                                     << "1e(2"
+                                                     << "1e(2"
+                                                     << "";
+    QTest::newRow("exponent after the point") << ""
+                                              << "1.e5="
+                                              << "100000"
+                                              << "";
+    QTest::newRow("exponent, spaces and a sum") << ""
+                                                << "5e3 + 2="
+                                                << "5002"
+                                                << "";
+    QTest::newRow("exponent and the keyboard's times") << ""
+                                                       << "2e5*3"
+                                                       << "2e5×3"
+                                                       << "";
+    QTest::newRow("an exponent for each number") << ""
+                                                 << "1e+5-2e-3"
+                                                 << "1e+5-2e-3"
+                                                 << "";
+    QTest::newRow("letter after an exponent") << ""
+                                              << "1e5 a"
+                                              << "0" << no_key_for(u"a");
+    QTest::newRow("second exponent") << ""
+                                     << "1e+1e+1"
+                                     << "0" << no_key_for(u"e");
+    QTest::newRow("second exponent with two digits") << ""
+                                                     << "1e+10e+10"
+                                                     << "0" << no_key_for(u"e");
+    QTest::newRow("second exponent after a point") << ""
+                                                   << "1e+05.5e+05"
+                                                   << "0" << no_key_for(u"e");
+    QTest::newRow("second exponent after the entry's") << "2 × × 1 0 0 = ⌫"
+                                                       << "0e5"
+                                                       << "1.2676506002e+3" << no_key_for(u"e");
+    QTest::newRow("e after a point alone") << ""
+                                           << ".e5"
+                                           << "0" << no_key_for(u"e");
+    QTest::newRow("e first") << ""
+                             << "e5"
+                             << "0" << no_key_for(u"e");
+    QTest::newRow("e after the entry's digits") << "5"
+                                                << "e5"
+                                                << "5e5"
+                                                << "";
+    QTest::newRow("Arabic-Indic digits in an exponent") << ""
+                                                        << "1e+٣٣"
+                                                        << "0" << no_key_for(u"٣");
+    QTest::newRow("full-width digit in an exponent") << ""
+                                                     << "1e+５"
+                                                     << "0" << no_key_for(u"５");
+    QTest::newRow("Bengali digit after an exponent") << ""
+                                                     << "9e+277২"
+                                                     << "0" << no_key_for(u"২");
+    QTest::newRow("' after the last digit") << ""
+                                            << "5'"
+                                            << "0" << no_key_for(u"'");
+    QTest::newRow("' before a sign") << ""
+                                     << "12'+3="
+                                     << "0" << no_key_for(u"'");
+    QTest::newRow("emoji, both halves")
+            << "" << u"5\U0001F600"_qs << "0" << no_key_for(u"\U0001F600");
+    QTest::newRow("zero-width space, soft hyphen, byte order mark, word joiner")
+            << "" << u"\uFEFF1\u200B000\u00AD000\u2060"_qs << "1000000"
+            << "";
+    QTest::newRow("direction marks and isolates")
+            << "" << u"\u200E\u20665\u2069+\u200F2\u202A\u202C"_qs << "5+2"
+            << "";
+    QTest::newRow("direction override, which reverses what is seen")
+            << "" << u"\u202E21"_qs << "0" << no_key_for(u"\u202E");
+    QTest::newRow("inf") << ""
+                         << "-inf"
+                         << "-inf"
+                         << "";
+    QTest::newRow("nan cut and typed on") << ""
+                                          << "na+2"
+                                          << "na+2"
+                                          << "";
+    QTest::newRow("inf after the entry") << "5 +"
+                                         << "inf"
+                                         << "5+" << no_key_for(u"i");
+    QTest::newRow("inf after a result") << "5 ="
+                                        << "inf"
+                                        << "5" << no_key_for(u"i");
+    QTest::newRow("infinity") << ""
+                              << "infinity"
+                              << "0" << no_key_for(u"i");
+    QTest::newRow("message") << ""
+                             << "Ошибка"
+                             << "0" << no_key_for(u"О");
     QTest::newRow("' not between digits") << ""
                                           << "'5'"
                                           << "0" << no_key_for(u"'");
@@ -1024,6 +1116,15 @@ void TestKeypad::copied_display_pastes_back_data()
     QTest::newRow("negative") << "0 - 2 × × 6 4 =";
     QTest::newRow("negative real") << "⁺/₋ 2 ÷ 3 =";
     QTest::newRow("expression") << "( 1 + 2 ) × 3 ÷ 4 - 5";
+    QTest::newRow("exponent cut to its e") << "2 × × 1 0 0 = ⌫ ⌫ ⌫";
+    QTest::newRow("exponent cut to its sign") << "2 × × 6 4 = ⌫ ⌫";
+    QTest::newRow("a minus after a cut exponent") << "1 0 ÷ 3 ÷ 1 0 × × 6 = ⌫ ⌫ -";
+    QTest::newRow("keys after a cut exponent") << "2 × × 1 0 0 = ⌫ ⌫ ⌫ ( 2";
+    QTest::newRow("digits after an exponent cut to its e") << "1 0 × × 2 0 = ⌫ ⌫ ⌫ 5";
+    QTest::newRow("a point after an exponent") << "1 0 × × 2 0 = . 5";
+    QTest::newRow("inf") << "1 0 × × 3 0 0 = × 9 9 9 9 9 9 9 9 9 =";
+    QTest::newRow("-inf cut, typed on") << "1 0 × × 3 0 0 = × 9 9 9 9 9 9 9 9 9 = ⁺/₋ ⌫ + 2";
+    QTest::newRow("-nan") << "1 0 × × 3 0 0 = × 1 0 × × 3 0 0 × 0 = ⁺/₋";
 }
 
 void TestKeypad::copied_display_pastes_back()
@@ -1037,6 +1138,41 @@ void TestKeypad::copied_display_pastes_back()
     QVERIFY(std::holds_alternative<Keypad::Display>(outcome));
     QCOMPARE(std::get<Keypad::Display>(outcome).text, copied);
     QCOMPARE(keypad.entry(), copied);
+}
+
+// Whatever keys leave on the display pastes back after C as the same display; so does
+// every piece of it that ⌫ leaves (1e, 1e+ of 1e+30). A message is no entry, and is
+// not pasted.
+void TestKeypad::every_display_of_random_keys_pastes_back()
+{
+    const quint64 seed = KeyPicker::seed_for_this_run();
+    qInfo("seed %llu (replay with RANDOM_PRESSES_SEED=%llu)", seed, seed);
+    KeyPicker picker(seed);
+    Keypad keypad;
+    QStringList recent;
+    for (int press = 1; press <= 10'000; ++press) {
+        const QString caption = picker.next();
+        recent.append(caption);
+        if (recent.size() > 20)
+            recent.removeFirst();
+        const Keypad::Display shown = keypad.press(caption);
+        if (shown.look == Look::message)
+            continue;
+        for (qsizetype length = 1; length <= shown.text.size(); ++length) {
+            const QString copied = shown.text.first(length);
+            Keypad cleared;
+            const std::variant<Keypad::Display, Keypad::PasteRefused> outcome =
+                    cleared.paste(copied);
+            const auto *pasted = std::get_if<Keypad::Display>(&outcome);
+            QVERIFY2(pasted && pasted->text == copied && cleared.entry() == copied,
+                     qPrintable(QString("seed %1, press %2, keys ending ...%3: «%4» pasted "
+                                        "back as «%5»")
+                                        .arg(seed)
+                                        .arg(press)
+                                        .arg(recent.join(u' '), copied,
+                                             pasted ? pasted->text : QString("a refusal"))));
+        }
+    }
 }
 
 void TestKeypad::million_digits_are_too_long_to_paste()

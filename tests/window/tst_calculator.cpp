@@ -11,6 +11,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -148,6 +150,7 @@ char *toString(const Outcome &outcome)
 
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 Q_DECLARE_METATYPE(QKeyCombination)
+Q_DECLARE_METATYPE(CharacterSight)
 
 class TestCalculator : public QObject
 {
@@ -180,6 +183,8 @@ private slots:
     void copy_and_paste_from_anywhere_data();
     void copy_and_paste_from_anywhere();
     void refused_paste_says_why();
+    void refused_character_is_named_data();
+    void refused_character_is_named();
     void paste_item_needs_text_on_the_clipboard();
     void middle_click_pastes_the_selection();
     void refused_key_shows_at_the_display();
@@ -804,6 +809,45 @@ void TestCalculator::refused_paste_says_why()
     QTest::keyClick(calculator.key("5"), Qt::Key_3);
     QCOMPARE(calculator.display(), "123");
     QCOMPARE(display->note(), QString());
+}
+
+// The note names the whole character that no key types, and, where the note would
+// show nothing that can be seen (a mark without a glyph of its own, a character that
+// the note's font cannot draw), its code too.
+void TestCalculator::refused_character_is_named_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<CharacterSight>("sight");
+
+    QTest::newRow("letter") << "5x"
+                            << "x" << CharacterSight::seen;
+    QTest::newRow("Cyrillic letter") << "5 руб"
+                                     << "р" << CharacterSight::seen;
+    QTest::newRow("control character") << u"5\u0001"_qs << u"\u0001"_qs << CharacterSight::unseen;
+    QTest::newRow("direction override") << u"\u202E12"_qs << u"\u202E"_qs << CharacterSight::unseen;
+    QTest::newRow("combining accent") << u"5\u0301"_qs << u"\u0301"_qs << CharacterSight::unseen;
+    QTest::newRow("private use, beyond 16 bits")
+            << u"5\U000F0000"_qs << u"\U000F0000"_qs << CharacterSight::unseen;
+    QTest::newRow("full-width digit") << "1e+１"
+                                      << "１" << CharacterSight::unseen;
+}
+
+void TestCalculator::refused_character_is_named()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, character);
+    QFETCH(CharacterSight, sight);
+
+    if (character == u"１" && QFontMetrics(QGuiApplication::font()).inFontUcs4(U'１'))
+        QSKIP("The application's font draws full-width digits");
+    Calculator calculator;
+    const QString shown = calculator.display();
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(calculator.key("5"), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(calculator.display(), shown);
+    QCOMPARE(window_driver::display(calculator.window)->note(),
+             text_of(Refusal::no_key_for_character, character, sight));
 }
 
 // «Вставить» types the clipboard's text, and is disabled when it holds none.
