@@ -2,8 +2,6 @@
 #include "accessible_display.h"
 
 #include "display_label.h"
-#include "message.h"
-#include "spoken_form.h"
 
 #include <QAccessibleObject>
 
@@ -103,7 +101,7 @@ void *AccessibleDisplay::interface_cast(QAccessible::InterfaceType type)
 QString AccessibleDisplay::text(QAccessible::Text kind) const
 {
     if (kind == QAccessible::Name && display()->accessibleName().isEmpty())
-        return spoken_form(display()->text());
+        return display()->spoken_text();
     return QAccessibleWidget::text(kind);
 }
 
@@ -200,26 +198,7 @@ void AccessibleDisplay::install()
     QAccessible::installFactory(interface_for);
 }
 
-void AccessibleDisplay::announce(QLabel *display, Keypad::Announcement announcement)
-{
-    // Without a screen reader, there is nobody to tell.
-    if (!QAccessible::isActive())
-        return;
-    switch (announcement) {
-    case Keypad::Announcement::nothing:
-        return;
-    case Keypad::Announcement::display:
-        if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(display))
-            tell(display, accessible->text(QAccessible::Name));
-        return;
-    case Keypad::Announcement::display_full:
-        tell(display, text_of(Refusal::display_full));
-        return;
-    }
-    Q_UNREACHABLE();
-}
-
-void AccessibleDisplay::tell(QLabel *display, const QString &phrase)
+void AccessibleDisplay::tell(DisplayLabel *display, const QString &phrase)
 {
     // Without a screen reader, there is nobody to tell.
     if (!QAccessible::isActive())
