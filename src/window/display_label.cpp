@@ -104,6 +104,11 @@ void DisplayLabel::show_text(const QString &shown, std::optional<FullValue> whol
     place_caret(0);
     if (note_lasts_ == NoteLasts::until_the_text_changes)
         hide_note();
+    // The whole value shown belongs to the text that was.
+    if (!whole_value_tip_.isEmpty() && QToolTip::isVisible()
+        && QToolTip::text() == whole_value_tip_)
+        QToolTip::hideText();
+    whole_value_tip_.clear();
 }
 
 QString DisplayLabel::spoken_text() const
@@ -211,12 +216,9 @@ int DisplayLabel::place_after(Motion motion) const
 
 void DisplayLabel::keyPressEvent(QKeyEvent *event)
 {
-    // From the keyboard, the menu opens in the display's middle, on its first item, as
-    // a screen reader then says at once; the mouse's menu waits for the pointer.
     if (event->key() == Qt::Key_Menu
         || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
-        QMenu *menu = open_menu(mapToGlobal(rect().center()));
-        menu->setActiveAction(menu->actions().constFirst());
+        open_menu_from_the_keyboard();
         return;
     }
     if (event->matches(QKeySequence::SelectAll)) {
@@ -278,9 +280,28 @@ void DisplayLabel::select_whole_text()
         clipboard->setText(shown, QClipboard::Selection);
 }
 
+// On X11 the menu key comes as a request for the menu, ahead of the key itself, which
+// the open menu then takes.
 void DisplayLabel::contextMenuEvent(QContextMenuEvent *event)
 {
-    open_menu(event->globalPos());
+    switch (event->reason()) {
+    case QContextMenuEvent::Keyboard:
+        open_menu_from_the_keyboard();
+        return;
+    case QContextMenuEvent::Mouse:
+    case QContextMenuEvent::Other:
+        open_menu(event->globalPos());
+        return;
+    }
+    Q_UNREACHABLE();
+}
+
+// From the keyboard, the menu opens in the display's middle, on its first item, as a
+// screen reader then says at once; the mouse's menu waits for the pointer.
+void DisplayLabel::open_menu_from_the_keyboard()
+{
+    QMenu *menu = open_menu(mapToGlobal(rect().center()));
+    menu->setActiveAction(menu->actions().constFirst());
 }
 
 // This Qt offers no menu of its own for a label of plain text. The menu copies the text
@@ -322,8 +343,8 @@ bool DisplayLabel::show_whole_value(const QPoint &at)
     if (!whole_value_)
         return false;
     QWidget *shown_by = window();
-    QToolTip::showText(at, whole_value_->glance(), shown_by,
-                       QRect(mapTo(shown_by, QPoint()), size()));
+    whole_value_tip_ = whole_value_->glance();
+    QToolTip::showText(at, whole_value_tip_, shown_by, QRect(mapTo(shown_by, QPoint()), size()));
     return true;
 }
 

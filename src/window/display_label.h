@@ -106,12 +106,15 @@ private:
     [[nodiscard]] QPoint text_origin() const;
     void select_whole_text();
     QMenu *open_menu(const QPoint &at);
+    void open_menu_from_the_keyboard();
     [[nodiscard]] bool show_whole_value(const QPoint &at);
 
     QString shown_note_;
     NoteLasts note_lasts_ = NoteLasts::a_moment;
     QTimer note_timer_;
     std::optional<FullValue> whole_value_;
+    // The tooltip's text, while it may be showing.
+    QString whole_value_tip_;
     int caret_at_ = 0;
     int anchor_at_ = 0;
 };

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -488,36 +489,76 @@ void TestCalculator::display_is_copied_from_its_menu()
 
 // Resting on the display, the mouse brings up the whole value of a fitted result;
 // screen readers still hear only what the display shows, with no description after it.
+// The tooltip goes as the pointer leaves the display, and comes again as it rests
+// there once more; it goes as soon as the display changes, whether the pointer stays
+// or a key is typed.
 void TestCalculator::fitted_result_shows_its_whole_value_in_a_tooltip_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("tooltip");
+    // What happens while the tooltip shows: nothing, "pointer leaves and comes back",
+    // or a typed key.
+    QTest::addColumn<QString>("then");
 
     QTest::newRow("integer") << "2 × × 1 0 0 ="
-                             << "1267650600228229401496703205376";
+                             << "1267650600228229401496703205376"
+                             << "";
     QTest::newRow("real") << "1 ÷ 3 ="
-                          << "0.3333333333333333";
+                          << "0.3333333333333333"
+                          << "";
     QTest::newRow("a million digits")
             << "1 0 × × 9 9 9 9 9 9 ="
-            << "1" + QString(39, u'0') + u'…' + u'\n' + digit_count_text(1000000);
+            << "1" + QString(39, u'0') + u'…' + u'\n' + digit_count_text(1000000) << "";
     QTest::newRow("result that fits") << "2 × × 1 0 ="
+                                      << ""
                                       << "";
     QTest::newRow("fitted result edited") << "2 × × 1 0 0 = ⌫"
+                                          << ""
                                           << "";
+    QTest::newRow("the pointer leaves and comes back") << "2 × × 1 0 0 ="
+                                                       << "1267650600228229401496703205376"
+                                                       << "pointer leaves and comes back";
+    QTest::newRow("Escape empties the display") << "2 × × 1 0 0 ="
+                                                << ""
+                                                << "Escape";
+    QTest::newRow("a typed key") << "2 × × 1 0 0 ="
+                                 << ""
+                                 << "Backspace";
 }
 
 void TestCalculator::fitted_result_shows_its_whole_value_in_a_tooltip()
 {
     QFETCH(QString, keys);
     QFETCH(QString, tooltip);
+    QFETCH(QString, then);
 
     Calculator calculator;
     calculator.press(keys);
     QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
     QLabel *label = calculator.label();
-    const QPoint centre = label->rect().center();
-    QHelpEvent rest(QEvent::ToolTip, centre, label->mapToGlobal(centre));
-    QApplication::sendEvent(label, &rest);
+    const auto rest_on_display = [label] {
+        const QPoint centre = label->rect().center();
+        QTest::mouseMove(label, centre);
+        QHelpEvent rest(QEvent::ToolTip, centre, label->mapToGlobal(centre));
+        QApplication::sendEvent(label, &rest);
+    };
+    rest_on_display();
+    if (then == "pointer leaves and comes back") {
+        QVERIFY(QToolTip::isVisible());
+        // Through the window system, which tells the display that the pointer left it.
+        QPushButton *five = calculator.key("5");
+        QTest::mouseMove(calculator.window.windowHandle(),
+                         five->mapTo(&calculator.window, five->rect().center()));
+        QTRY_VERIFY(!QToolTip::isVisible());
+        rest_on_display();
+    } else if (!then.isEmpty()) {
+        QVERIFY(QToolTip::isVisible());
+        QTest::keyClick(calculator.key("5"), QKeySequence(then)[0].key());
+        QVERIFY(calculator.display() != "1.2676506002e+30");
+        // After a moment's fading, well before the 10 s that a tooltip stays of itself.
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
     QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tooltip);
 
     const QAccessibleInterface *display = QAccessible::queryAccessibleInterface(label);
@@ -560,9 +601,22 @@ void TestCalculator::keyboard_reaches_the_display()
     QTest::keySequence(display, QKeySequence::Copy);
     QCOMPARE(QApplication::clipboard()->text(), clipboard);
 
-    for (const QKeyCombination key :
-         { QKeyCombination(Qt::Key_Menu), QKeyCombination(Qt::ShiftModifier, Qt::Key_F10) }) {
-        QTest::keyClick(display, key.key(), key.keyboardModifiers());
+    // The menu key, Shift+F10, and the menu key as X11 brings it: a request for the
+    // menu from the keyboard, then the key itself, which the open menu takes.
+    const auto menu_key_on_x11 = [display] {
+        const QPoint corner = display->mapToGlobal(QPoint());
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), corner);
+        QApplication::sendEvent(display, &request);
+        if (QWidget *menu = QApplication::activePopupWidget())
+            QTest::keyClick(menu, Qt::Key_Menu);
+    };
+    const QList<std::function<void()>> menu_keys = {
+        [display] { QTest::keyClick(display, Qt::Key_Menu); },
+        [display] { QTest::keyClick(display, Qt::Key_F10, Qt::ShiftModifier); },
+        menu_key_on_x11,
+    };
+    for (const std::function<void()> &open_menu : menu_keys) {
+        open_menu();
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
         QCOMPARE(menu->actions().first()->text(), text_of(Phrase::copy));
