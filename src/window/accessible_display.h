@@ -40,18 +40,21 @@ public:
     // interface as soon as the widget is given a text, and keeps the first it gets.
     static void install();
 
-    // Has screen readers speak a phrase about the display.
-    static void tell(DisplayLabel *display, const QString &phrase);
+    // Has screen readers speak a phrase about the display, and braille displays show
+    // `shown` meanwhile.
+    static void tell(DisplayLabel *display, const QString &phrase, const QString &shown);
 
 private:
     const DisplayLabel *display() const;
     DisplayLabel *display();
 
     // The notification that says a phrase when shown, no part of the window's tree:
-    // see NoticeBoard in the source.
-    QAccessibleInterface *notice(const QString &phrase);
+    // see Notice in the source.
+    QAccessibleInterface *notice(const QString &phrase, const QString &shown);
     QObject board_anchor_;
     QObject notice_anchor_;
+    QObject words_anchor_;
+    QObject line_anchor_;
 };
 
 #endif

@@ -376,14 +376,18 @@ void DisplayLabel::hide_note()
 
 void DisplayLabel::say(const QString &phrase)
 {
-    AccessibleDisplay::tell(this, phrase);
+    AccessibleDisplay::tell(this, phrase, phrase);
 }
 
+// A braille display shows the display's characters as the words are said; a blank
+// display, the word for it.
 void DisplayLabel::say_text()
 {
     // Without a screen reader, there is nobody to tell, and no words to find.
-    if (QAccessible::isActive())
-        say(spoken_text());
+    if (!QAccessible::isActive())
+        return;
+    const QString spoken = spoken_text();
+    AccessibleDisplay::tell(this, spoken, text().isEmpty() ? spoken : text());
 }
 
 void DisplayLabel::paintEvent(QPaintEvent *event)
