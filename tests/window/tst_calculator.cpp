@@ -11,6 +11,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -184,6 +186,7 @@ private slots:
     void paste_item_needs_text_on_the_clipboard();
     void middle_click_pastes_the_selection();
     void refused_key_shows_at_the_display();
+    void typed_key_looks_pressed_for_a_moment();
     void closing_the_window_ends_the_event_loop();
 };
 
@@ -912,7 +915,63 @@ void TestCalculator::refused_key_shows_at_the_display()
     const int middle = before.height() / 2;
     for (int x = 0; x < before.width(); ++x)
         QCOMPARE(refused.pixel(x, middle), before.pixel(x, middle));
+    // A box in the display's top right corner, in the room of the focus frame, as high
+    // and as wide as the note in the window's font with a margin: dark, under white letters.
+    QRect box;
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            if (refused.pixel(x, y) != before.pixel(x, y))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    const QSize note = QFontMetrics(QApplication::font())
+                               .size(Qt::TextSingleLine, text_of(Refusal::display_full));
+    const QString where = QString("a note of %1×%2 in a box %3×%4 at %5,%6 on %7×%8")
+                                  .arg(note.width())
+                                  .arg(note.height())
+                                  .arg(box.width())
+                                  .arg(box.height())
+                                  .arg(box.x())
+                                  .arg(box.y())
+                                  .arg(before.width())
+                                  .arg(before.height());
+    QVERIFY2(box.top() <= 4 && box.right() >= before.width() - 5, qPrintable(where));
+    QVERIFY2(box.width() > note.width() && box.width() <= note.width() + 12, qPrintable(where));
+    QVERIFY2(box.height() > note.height() && box.height() <= note.height() + 12, qPrintable(where));
+    QVERIFY2(contrast::ratio(refused.pixel(box.topLeft()), QColor(Qt::white).rgb()) >= 7,
+             qPrintable(where));
     QTRY_COMPARE(label->grab().toImage(), before);
+}
+
+// A key clicked with the mouse looks pressed only while the button holds it; a typed
+// key looks pressed at once, for long enough to be seen (past 60 ms), and is released
+// well before 260 ms.
+void TestCalculator::typed_key_looks_pressed_for_a_moment()
+{
+    Calculator calculator;
+    const auto pressed = [&calculator] {
+        QStringList down;
+        for (const QPushButton *key : window_driver::keys(calculator.window)) {
+            if (key->isDown())
+                down << key->text();
+        }
+        return down;
+    };
+    calculator.press("1");
+    QCOMPARE(pressed(), QStringList());
+
+    QElapsedTimer since_typed;
+    since_typed.start();
+    QTest::keyClick(calculator.key("1"), Qt::Key_5);
+    QCOMPARE(pressed(), QStringList{ "5" });
+    // The moment, counted from the key: the time left on the key's release.
+    const auto *release = calculator.key("5")->findChild<QTimer *>();
+    QVERIFY(release != nullptr && release->isActive());
+    const qint64 released_after = since_typed.elapsed() + release->remainingTime();
+    QVERIFY2(released_after > 60, qPrintable(QString("released after %1 ms").arg(released_after)));
+    QVERIFY2(release->interval() < 260,
+             qPrintable(QString("looks pressed for %1 ms").arg(release->interval())));
+    QTRY_COMPARE(pressed(), QStringList());
 }
 
 void TestCalculator::closing_the_window_ends_the_event_loop()
