@@ -77,9 +77,8 @@ QString spoken_digits(const QRegularExpressionMatch &number, bool point_follows)
     if (whole.isEmpty())
         return text_of(SpokenWord::point) + u' ' + one_by_one(fraction, 1);
 
-    const QString rest = whole.size() > digits_read_whole
-            ? without_leading_zeros(whole.right(digits_read_whole)).toString()
-            : whole.toString();
+    // Zeros in front add nothing to the value, and the voice would read them as digits.
+    const QString rest = without_leading_zeros(whole.right(digits_read_whole)).toString();
     const QString after_point = one_by_one(fraction, point_follows ? 1 : 0);
     const QString value = after_point.isEmpty() ? rest : rest + u'.' + after_point;
     const QString units = spoken_units(whole);

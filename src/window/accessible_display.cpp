@@ -2,12 +2,14 @@
 #include "accessible_display.h"
 
 #include "display_label.h"
-#include "message.h"
-#include "spoken_form.h"
 
 #include <QAccessibleObject>
 
+#include <QList>
+#include <QPair>
+
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -31,37 +33,38 @@ public:
     {
     }
 
+    void hang(QAccessibleInterface *notice) { notice_ = notice; }
+
     QAccessibleInterface *parent() const override { return display_; }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *child(int index) const override { return index == 0 ? notice_ : nullptr; }
+    int childCount() const override { return notice_ == nullptr ? 0 : 1; }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child != nullptr && child == notice_ ? 0 : -1;
+    }
     QString text(QAccessible::Text) const override { return {}; }
     QAccessible::Role role() const override { return QAccessible::StatusBar; }
     QAccessible::State state() const override { return {}; }
 
 private:
     QAccessibleInterface *display_;
+    QAccessibleInterface *notice_ = nullptr;
 };
 
-// A phrase that screen readers speak when it is shown, about the display. The display
-// does not count it among its children: it has no place on screen, where a review of
-// the window would come upon it.
-class Notice : public QAccessibleObject
+// A part of a notice, a label that screen readers read no further.
+class NoticePart : public QAccessibleObject
 {
 public:
-    Notice(QObject *anchor, QAccessibleInterface *on) : QAccessibleObject(anchor), board_(on) { }
+    NoticePart(QObject *anchor, QAccessibleInterface *notice)
+        : QAccessibleObject(anchor), notice_(notice)
+    {
+    }
 
-    void set_phrase(QString said) { phrase_ = std::move(said); }
-
-    QAccessibleInterface *parent() const override { return board_; }
+    QAccessibleInterface *parent() const override { return notice_; }
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QString text(QAccessible::Text kind) const override
-    {
-        return kind == QAccessible::Name ? phrase_ : QString();
-    }
-    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
     QAccessible::State state() const override
     {
         QAccessible::State state;
@@ -69,22 +72,153 @@ public:
         return state;
     }
 
+protected:
+    QAccessibleInterface *notice() const { return notice_; }
+
 private:
-    QAccessibleInterface *board_;
-    QString phrase_;
+    QAccessibleInterface *notice_;
 };
 
-// The interface that Qt keeps for the anchor, made the first time it is asked for.
-template<typename Made>
-QAccessibleInterface *kept_for(QObject *anchor, Made make)
+// What a notice says: the label that names it. Orca speaks a notification by its label,
+// and shows none of it on a braille display.
+class NoticeWords : public NoticePart
 {
-    if (QAccessibleInterface *kept = QAccessible::queryAccessibleInterface(anchor))
-        return kept;
-    QAccessibleInterface *made = make();
-    // Qt keeps it, and lets it go with its anchor.
-    QAccessible::registerAccessibleInterface(made);
-    return made;
-}
+public:
+    using NoticePart::NoticePart;
+
+    void set_words(QString said) { words_ = std::move(said); }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? words_ : QString();
+    }
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        if (!match.testFlag(QAccessible::Labelled))
+            return {};
+        return { { notice(), QAccessible::Labelled } };
+    }
+
+private:
+    QString words_;
+};
+
+// What a braille display shows of a notice: a label with no name, whose text Orca
+// shows as the notice's, and does not speak.
+class NoticeLine : public NoticePart, public QAccessibleTextInterface
+{
+public:
+    using NoticePart::NoticePart;
+
+    void set_line(QString shown) { line_ = std::move(shown); }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return NoticePart::interface_cast(type);
+    }
+    QString text(QAccessible::Text) const override { return {}; }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        return line_.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(line_.size()); }
+    // Nowhere on screen, nothing selected, the caret at the start.
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    int selectionCount() const override { return 0; }
+    void selection(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+    }
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override { }
+    void scrollToSubstring(int, int) override { }
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    QString line_;
+};
+
+// A phrase that screen readers speak when it is shown, about the display, with a line
+// for braille displays. The display does not count it among its children: it has no
+// place on screen, where a review of the window would come upon it.
+//
+// Orca shows on a braille display the text of a notification's labels that name
+// nothing, and passes over one whose text is in the notification's name, as "8" is
+// in «8»: the notice has no name of its own, and is named by a label, which Orca
+// speaks and does not show.
+class Notice : public QAccessibleObject
+{
+public:
+    Notice(QObject *anchor, QAccessibleInterface *on) : QAccessibleObject(anchor), board_(on) { }
+
+    void set_parts(NoticeWords *words, NoticeLine *line)
+    {
+        words_ = words;
+        line_ = line;
+    }
+    void set_phrase(QString said, QString shown)
+    {
+        words_->set_words(std::move(said));
+        line_->set_line(std::move(shown));
+    }
+
+    QAccessibleInterface *parent() const override { return board_; }
+    QAccessibleInterface *child(int index) const override
+    {
+        switch (index) {
+        case 0:
+            return line_;
+        case 1:
+            return words_;
+        default:
+            return nullptr;
+        }
+    }
+    int childCount() const override { return 2; }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (child == nullptr)
+            return -1;
+        if (child == line_)
+            return 0;
+        if (child == words_)
+            return 1;
+        return -1;
+    }
+    QString text(QAccessible::Text) const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        return state;
+    }
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        if (!match.testFlag(QAccessible::Label))
+            return {};
+        return { { words_, QAccessible::Label } };
+    }
+
+private:
+    QAccessibleInterface *board_;
+    NoticeWords *words_ = nullptr;
+    NoticeLine *line_ = nullptr;
+};
 
 } // namespace
 
@@ -103,7 +237,7 @@ void *AccessibleDisplay::interface_cast(QAccessible::InterfaceType type)
 QString AccessibleDisplay::text(QAccessible::Text kind) const
 {
     if (kind == QAccessible::Name && display()->accessibleName().isEmpty())
-        return spoken_form(display()->text());
+        return display()->spoken_text();
     return QAccessibleWidget::text(kind);
 }
 
@@ -200,26 +334,7 @@ void AccessibleDisplay::install()
     QAccessible::installFactory(interface_for);
 }
 
-void AccessibleDisplay::announce(QLabel *display, Keypad::Announcement announcement)
-{
-    // Without a screen reader, there is nobody to tell.
-    if (!QAccessible::isActive())
-        return;
-    switch (announcement) {
-    case Keypad::Announcement::nothing:
-        return;
-    case Keypad::Announcement::display:
-        if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(display))
-            tell(display, accessible->text(QAccessible::Name));
-        return;
-    case Keypad::Announcement::display_full:
-        tell(display, text_of(Refusal::display_full));
-        return;
-    }
-    Q_UNREACHABLE();
-}
-
-void AccessibleDisplay::tell(QLabel *display, const QString &phrase)
+void AccessibleDisplay::tell(DisplayLabel *display, const QString &phrase, const QString &shown)
 {
     // Without a screen reader, there is nobody to tell.
     if (!QAccessible::isActive())
@@ -228,17 +343,26 @@ void AccessibleDisplay::tell(QLabel *display, const QString &phrase)
             dynamic_cast<AccessibleDisplay *>(QAccessible::queryAccessibleInterface(display));
     if (accessible == nullptr)
         return;
-    QAccessibleEvent shown(accessible->notice(phrase), QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+    QAccessibleEvent notice_shown(accessible->notice(phrase, shown), QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&notice_shown);
 }
 
-QAccessibleInterface *AccessibleDisplay::notice(const QString &phrase)
+QAccessibleInterface *AccessibleDisplay::notice(const QString &phrase, const QString &shown)
 {
-    QAccessibleInterface *board =
-            kept_for(&board_anchor_, [this] { return new NoticeBoard(&board_anchor_, this); });
-    auto *notice = static_cast<Notice *>(
-            kept_for(&notice_anchor_, [&] { return new Notice(&notice_anchor_, board); }));
-    notice->set_phrase(phrase);
+    auto *notice = static_cast<Notice *>(QAccessible::queryAccessibleInterface(&notice_anchor_));
+    if (notice == nullptr) {
+        auto *board = new NoticeBoard(&board_anchor_, this);
+        notice = new Notice(&notice_anchor_, board);
+        auto *words = new NoticeWords(&words_anchor_, notice);
+        auto *line = new NoticeLine(&line_anchor_, notice);
+        board->hang(notice);
+        notice->set_parts(words, line);
+        // Qt keeps them, and lets each go with its anchor.
+        for (QAccessibleInterface *made :
+             std::initializer_list<QAccessibleInterface *>{ board, notice, words, line })
+            QAccessible::registerAccessibleInterface(made);
+    }
+    notice->set_phrase(phrase, shown);
     return notice;
 }
 

@@ -2,18 +2,16 @@
 #ifndef ACCESSIBLE_DISPLAY_H
 #define ACCESSIBLE_DISPLAY_H
 
-#include "keypad.h"
-
 #include <QAccessibleWidget>
 #include <QObject>
+#include <QString>
 
 class DisplayLabel;
-class QLabel;
 
 // The display as screen readers see it: a notification whose name is what it shows,
 // as it should be said, and whose text, for braille and review, is what it shows.
 // Screen readers pass over a change of a label that does not have the focus, and the
-// focus stays on the key that was pressed: what a press calls for is told by a
+// focus stays on the key that was pressed: what the window has them told is a
 // notification shown apart from the display, which screen readers speak each time.
 class AccessibleDisplay : public QAccessibleWidget, public QAccessibleTextInterface
 {
@@ -42,22 +40,21 @@ public:
     // interface as soon as the widget is given a text, and keeps the first it gets.
     static void install();
 
-    // Has screen readers speak what the press calls for.
-    static void announce(QLabel *display, Keypad::Announcement announcement);
-
-    // Has screen readers speak a phrase about the display, which stays as it is: why a
-    // key or a paste changed nothing.
-    static void tell(QLabel *display, const QString &phrase);
+    // Has screen readers speak a phrase about the display, and braille displays show
+    // `shown` meanwhile.
+    static void tell(DisplayLabel *display, const QString &phrase, const QString &shown);
 
 private:
     const DisplayLabel *display() const;
     DisplayLabel *display();
 
     // The notification that says a phrase when shown, no part of the window's tree:
-    // see NoticeBoard in the source.
-    QAccessibleInterface *notice(const QString &phrase);
+    // see Notice in the source.
+    QAccessibleInterface *notice(const QString &phrase, const QString &shown);
     QObject board_anchor_;
     QObject notice_anchor_;
+    QObject words_anchor_;
+    QObject line_anchor_;
 };
 
 #endif

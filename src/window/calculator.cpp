@@ -9,18 +9,12 @@
 #include "typing.h"
 #include "ui_design_calculator.h"
 
-#include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QGuiApplication>
-#include <QHelpEvent>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
-#include <QToolTip>
 
 #include <chrono>
 #include <variant>
@@ -57,7 +51,11 @@ MainWindow::MainWindow() : ui(std::make_unique<Ui_MainWindow>())
         pressed_look_.insert(key, release);
     }
     key_style->dress(ui->screen);
-    offer_copy();
+    ui->screen->installEventFilter(this);
+    connect(ui->screen, &DisplayLabel::copy_requested, this, &MainWindow::copy_display);
+    connect(ui->screen, &DisplayLabel::copy_whole_value_requested, this,
+            &MainWindow::copy_whole_value);
+    connect(ui->screen, &DisplayLabel::paste_requested, this, &MainWindow::paste);
     // The Tab chain runs round the keys in the order of their creation and on to the
     // display, made before them; the window opens on the first key.
     keys.first()->setFocus();
@@ -83,7 +81,7 @@ void MainWindow::press(const QString &caption)
 // Anywhere in the window: Ctrl+C (and Ctrl+Insert) copies the display, Ctrl+V (and
 // Shift+Insert) types the clipboard, the arrow keys move between neighbouring keys,
 // and a typed character or key presses its key. Tab, Shift+Tab and Space keep their
-// meaning.
+// meaning, and the display's own keys reach it.
 bool MainWindow::handle_key_press(QObject *watched, const QKeyEvent &key)
 {
     if (key.matches(QKeySequence::Copy)) {
@@ -92,20 +90,6 @@ bool MainWindow::handle_key_press(QObject *watched, const QKeyEvent &key)
     }
     if (key.matches(QKeySequence::Paste)) {
         paste(QClipboard::Clipboard);
-        return true;
-    }
-    // From the keyboard, the display opens its menu as it does for the mouse.
-    if (watched == ui->screen
-        && (key.key() == Qt::Key_Menu
-            || (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier))) {
-        const QPoint centre = ui->screen->rect().center();
-        QContextMenuEvent request(QContextMenuEvent::Keyboard, centre,
-                                  ui->screen->mapToGlobal(centre));
-        QCoreApplication::sendEvent(ui->screen, &request);
-        // Opened from the keyboard, the menu stands on its first item, as a screen
-        // reader then says at once; the mouse's menu waits for the pointer.
-        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
-            menu->setActiveAction(menu->actions().constFirst());
         return true;
     }
     // On the display, the arrow keys move through its text.
@@ -203,42 +187,8 @@ void MainWindow::paste(QClipboard::Mode mode)
         return;
     }
     const auto &refused = std::get<Keypad::PasteRefused>(pasted);
-    const QString reason = text_of(refused.refusal, refused.character,
-                                   DisplayLabel::sight_in_note(refused.character));
-    ui->screen->show_note(reason);
-    AccessibleDisplay::tell(ui->screen, reason);
-}
-
-// The display's context menu copies the text selected with the mouse, or the whole
-// display when nothing is selected; on a blank display there is nothing to copy,
-// and copying would only empty the clipboard. It also types the clipboard's text,
-// when there is one. This Qt offers no menu of its own for
-// a label of plain text. The menu belongs to the window rather than to the display,
-// whose style sheet would paint its text white on white. A double click selects the
-// whole display: what it shows is one number, which Qt's words would cut at its
-// sign, point or exponent.
-void MainWindow::offer_copy()
-{
-    ui->screen->installEventFilter(this);
-    ui->screen->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui->screen, &QLabel::customContextMenuRequested, this, [this](const QPoint &position) {
-        auto *menu = new QMenu(this);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        QAction *copy = menu->addAction(text_of(Phrase::copy), this, &MainWindow::copy_display);
-        copy->setEnabled(!ui->screen->text().isEmpty());
-        // A fitted result can be copied whole: a million digits are written out now, when asked
-        // for.
-        if (keypad_.full_value()) {
-            menu->addAction(text_of(Phrase::copy_whole_value), this, [this] {
-                if (const std::optional<FullValue> &full = keypad_.full_value())
-                    QGuiApplication::clipboard()->setText(full->text());
-            });
-        }
-        QAction *paste_text = menu->addAction(text_of(Phrase::paste), this,
-                                              [this] { paste(QClipboard::Clipboard); });
-        paste_text->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
-        menu->popup(ui->screen->mapToGlobal(position));
-    });
+    ui->screen->show_note(text_of(refused.refusal, refused.character,
+                                  DisplayLabel::sight_in_note(refused.character)));
 }
 
 void MainWindow::copy_display()
@@ -248,66 +198,40 @@ void MainWindow::copy_display()
                                                                      : display->text());
 }
 
-// Every key's events and the display's: typing wherever the focus is; on the display,
-// the middle click that pastes X11's selection as in a text field, the double click
-// that selects it, and the tooltip of a fitted result.
+// A fitted result's whole value: a million digits are written out now, when asked for.
+void MainWindow::copy_whole_value()
+{
+    if (const std::optional<FullValue> &full = keypad_.full_value())
+        QGuiApplication::clipboard()->setText(full->text());
+}
+
+// Every key's events and the display's: typing wherever the focus is.
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress
+    if (event->type() == QEvent::KeyPress
         && handle_key_press(watched, *static_cast<const QKeyEvent *>(event)))
         return true;
-    if (watched == ui->screen) {
-        if (type == QEvent::MouseButtonPress
-            && static_cast<const QMouseEvent *>(event)->button() == Qt::MiddleButton) {
-            paste(QClipboard::Selection);
-            return true;
-        }
-        if (type == QEvent::MouseButtonDblClick) {
-            select_whole_display();
-            return true;
-        }
-        if (type == QEvent::ToolTip && show_whole_value(*static_cast<const QHelpEvent *>(event)))
-            return true;
-    }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void MainWindow::select_whole_display()
-{
-    const QString text = ui->screen->text();
-    ui->screen->select(0, int(text.size()));
-    // What is selected is what a middle click pastes, as after a drag; a blank
-    // display leaves the last selection there.
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (clipboard->supportsSelection() && !text.isEmpty())
-        clipboard->setText(text, QClipboard::Selection);
-}
-
-// A fitted result shows its whole value, at a glance, in a tooltip written when the
-// mouse rests on the display. It is not the display's tool tip, which screen readers
-// would read after every result as its description; and it belongs to the window,
-// since the display's style sheet would write it large and white.
-bool MainWindow::show_whole_value(const QHelpEvent &rest)
-{
-    const std::optional<FullValue> &full = keypad_.full_value();
-    if (!full)
-        return false;
-    QToolTip::showText(rest.globalPos(), full->glance(), this,
-                       QRect(ui->screen->mapTo(this, QPoint()), ui->screen->size()));
-    return true;
 }
 
 void MainWindow::show_on_display(const Keypad::Display &display)
 {
     ui->screen->setStyleSheet(style_sheet_of(display.look));
-    ui->screen->show_text(display.text);
-    // A key that the full display drops shows that it did, beside the display as it was.
-    if (display.announcement == Keypad::Announcement::display_full)
-        ui->screen->show_note(text_of(Refusal::display_full));
-    else
-        ui->screen->hide_note();
+    ui->screen->show_text(display.text, keypad_.full_value());
     // A screen reader follows the focus, which stays on the pressed key: what the key's
     // name does not tell, the display announces itself.
-    AccessibleDisplay::announce(ui->screen, display.announcement);
+    switch (display.announcement) {
+    case Keypad::Announcement::nothing:
+        ui->screen->hide_note();
+        return;
+    case Keypad::Announcement::display:
+        ui->screen->hide_note();
+        ui->screen->say_text();
+        return;
+    case Keypad::Announcement::display_full:
+        // A key that the full display drops shows that it did, beside the display as it was.
+        ui->screen->show_note(text_of(Refusal::display_full));
+        return;
+    }
+    Q_UNREACHABLE();
 }

@@ -11,7 +11,6 @@
 
 #include <memory>
 
-class QHelpEvent;
 class QKeyEvent;
 class QPushButton;
 class QTimer;
@@ -44,11 +43,8 @@ private:
     [[nodiscard]] bool move_focus_on_the_grid(const QKeyEvent &key);
     void show_pressed(QPushButton *key);
     void paste(QClipboard::Mode mode);
-    void offer_copy();
     void copy_display();
-    // The display's double click, and its tooltip when there is a whole value to show.
-    void select_whole_display();
-    [[nodiscard]] bool show_whole_value(const QHelpEvent &rest);
+    void copy_whole_value();
     void show_on_display(const Keypad::Display &display);
 
     std::unique_ptr<Ui_MainWindow> ui;

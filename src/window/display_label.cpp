@@ -1,16 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display_label.h"
 
+#include "accessible_display.h"
+#include "message.h"
+#include "spoken_form.h"
+
 #include <QAccessible>
 #include <QColor>
 #include <QFont>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
+#include <QToolTip>
 
 #include <algorithm>
 #include <chrono>
@@ -94,12 +102,25 @@ DisplayLabel::DisplayLabel(QWidget *parent) : QLabel(parent)
     connect(&note_timer_, &QTimer::timeout, this, &DisplayLabel::hide_note);
 }
 
-void DisplayLabel::show_text(const QString &shown)
+void DisplayLabel::show_text(const QString &shown, std::optional<FullValue> whole_value)
 {
+    whole_value_ = std::move(whole_value);
     if (shown == text())
         return;
     setText(shown);
     place_caret(0);
+    if (note_lasts_ == NoteLasts::until_the_text_changes)
+        hide_note();
+    // The whole value shown belongs to the text that was.
+    if (!whole_value_tip_.isEmpty() && QToolTip::isVisible()
+        && QToolTip::text() == whole_value_tip_)
+        QToolTip::hideText();
+    whole_value_tip_.clear();
+}
+
+QString DisplayLabel::spoken_text() const
+{
+    return spoken_form(text());
 }
 
 // A selection set through QLabel::setSelection passes the display by: where the
@@ -202,6 +223,11 @@ int DisplayLabel::place_after(Motion motion) const
 
 void DisplayLabel::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Menu
+        || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        open_menu_from_the_keyboard();
+        return;
+    }
     if (event->matches(QKeySequence::SelectAll)) {
         select(0, int(text().size()));
         return;
@@ -223,6 +249,11 @@ void DisplayLabel::keyPressEvent(QKeyEvent *event)
 // to the pointer, and the label's caret with it.
 void DisplayLabel::mousePressEvent(QMouseEvent *event)
 {
+    // As in a text field, the middle button pastes X11's selection.
+    if (event->button() == Qt::MiddleButton) {
+        emit paste_requested(QClipboard::Selection);
+        return;
+    }
     const int anchor_was = anchor();
     QLabel::mousePressEvent(event);
     if (event->button() != Qt::LeftButton)
@@ -239,11 +270,105 @@ void DisplayLabel::mouseMoveEvent(QMouseEvent *event)
         select(anchor_was, place_nearest(event->position().toPoint()));
 }
 
-void DisplayLabel::show_note(const QString &note)
+// What the display shows is one number, which Qt's words would cut at its sign, point
+// or exponent: a double click selects it whole. What is selected is what a middle
+// click pastes, as after a drag; a blank display leaves the last selection there.
+void DisplayLabel::mouseDoubleClickEvent(QMouseEvent *)
+{
+    select_whole_text();
+}
+
+void DisplayLabel::select_whole_text()
+{
+    const QString shown = text();
+    select(0, int(shown.size()));
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && !shown.isEmpty())
+        clipboard->setText(shown, QClipboard::Selection);
+}
+
+// On X11 the menu key comes as a request for the menu, ahead of the key itself, which
+// the open menu then takes.
+void DisplayLabel::contextMenuEvent(QContextMenuEvent *event)
+{
+    switch (event->reason()) {
+    case QContextMenuEvent::Keyboard:
+        open_menu_from_the_keyboard();
+        return;
+    case QContextMenuEvent::Mouse:
+    case QContextMenuEvent::Other:
+        open_menu(event->globalPos());
+        return;
+    }
+    Q_UNREACHABLE();
+}
+
+// From the keyboard, the menu opens in the display's middle, on its first item, as a
+// screen reader then says at once; the mouse's menu waits for the pointer.
+void DisplayLabel::open_menu_from_the_keyboard()
+{
+    QMenu *menu = open_menu(mapToGlobal(rect().center()));
+    menu->setActiveAction(menu->actions().constFirst());
+}
+
+// This Qt offers no menu of its own for a label of plain text. The menu copies the text
+// selected, or the whole display when nothing is selected; on a blank display there is
+// nothing to copy, and copying would only empty the clipboard. A fitted result can be
+// copied whole too. The menu also types the clipboard's text, when there is one.
+QMenu *DisplayLabel::open_menu(const QPoint &at)
+{
+    // The window's, not the display's, whose style sheet would paint its text white on white.
+    auto *menu = new QMenu(window());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction *copy = menu->addAction(text_of(Phrase::copy), this, &DisplayLabel::copy_requested);
+    copy->setEnabled(!text().isEmpty());
+    if (whole_value_) {
+        menu->addAction(text_of(Phrase::copy_whole_value), this,
+                        &DisplayLabel::copy_whole_value_requested);
+    }
+    QAction *paste = menu->addAction(text_of(Phrase::paste), this,
+                                     [this] { emit paste_requested(QClipboard::Clipboard); });
+    paste->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+    menu->popup(at);
+    return menu;
+}
+
+bool DisplayLabel::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip
+        && show_whole_value(static_cast<const QHelpEvent *>(event)->globalPos()))
+        return true;
+    return QLabel::event(event);
+}
+
+// A fitted result shows its whole value, at a glance, in a tooltip written when the
+// mouse rests on the display. It is not the display's tool tip, which screen readers
+// would read after every result as its description; and it is the window's, since the
+// display's style sheet would write it large and white. It goes as the pointer leaves.
+bool DisplayLabel::show_whole_value(const QPoint &at)
+{
+    if (!whole_value_)
+        return false;
+    QWidget *shown_by = window();
+    whole_value_tip_ = whole_value_->glance();
+    QToolTip::showText(at, whole_value_tip_, shown_by, QRect(mapTo(shown_by, QPoint()), size()));
+    return true;
+}
+
+void DisplayLabel::show_note(const QString &note, NoteLasts lasts)
 {
     shown_note_ = note;
-    note_timer_.start();
+    note_lasts_ = lasts;
+    switch (lasts) {
+    case NoteLasts::a_moment:
+        note_timer_.start();
+        break;
+    case NoteLasts::until_the_text_changes:
+        note_timer_.stop();
+        break;
+    }
     update();
+    say(note);
 }
 
 CharacterSight DisplayLabel::sight_in_note(QStringView character)
@@ -292,10 +417,27 @@ CharacterSight DisplayLabel::sight_in_note(QStringView character)
 void DisplayLabel::hide_note()
 {
     note_timer_.stop();
+    note_lasts_ = NoteLasts::a_moment;
     if (shown_note_.isEmpty())
         return;
     shown_note_.clear();
     update();
+}
+
+void DisplayLabel::say(const QString &phrase)
+{
+    AccessibleDisplay::tell(this, phrase, phrase);
+}
+
+// A braille display shows the display's characters as the words are said; a blank
+// display, the word for it.
+void DisplayLabel::say_text()
+{
+    // Without a screen reader, there is nobody to tell, and no words to find.
+    if (!QAccessible::isActive())
+        return;
+    const QString spoken = spoken_text();
+    AccessibleDisplay::tell(this, spoken, text().isEmpty() ? spoken : text());
 }
 
 void DisplayLabel::paintEvent(QPaintEvent *event)

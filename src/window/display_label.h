@@ -2,8 +2,10 @@
 #ifndef DISPLAY_LABEL_H
 #define DISPLAY_LABEL_H
 
+#include "full_value.h"
 #include "message.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QPoint>
 #include <QRect>
@@ -11,7 +13,10 @@
 #include <QStringView>
 #include <QTimer>
 
+#include <optional>
 #include <utility>
+
+class QMenu;
 
 // The label that the form makes its display. Screen readers are told of it as the
 // display by its kind (see AccessibleDisplay), so that no name or place in the form
@@ -25,6 +30,12 @@
 // keeps the caret and the selection's anchor itself, moves them for the keys and the
 // mouse as a text field does, and has the label show them; screen readers are told
 // each move, so that they can say the character the caret comes to.
+//
+// It answers the mouse and the keyboard as a read-only text field does: a double click
+// selects it whole, a middle click pastes X11's selection, the menu key and Shift+F10
+// open its menu as a right click does; and it shows a fitted result's whole value in a
+// tooltip. What reaches beyond the display, the clipboard and the entry, it asks the
+// window for by its signals.
 class DisplayLabel : public QLabel
 {
     Q_OBJECT
@@ -33,11 +44,19 @@ public:
     // How a key moves the caret over the one line of text.
     enum class Motion { previous_character, next_character, previous_word, next_word, start, end };
 
+    // How long a note stays: a moment, or until the display shows another text.
+    enum class NoteLasts { a_moment, until_the_text_changes };
+
     explicit DisplayLabel(QWidget *parent = nullptr);
 
     // Shows a new text, with the caret before its first character, where a label
     // puts it; the same text again leaves the caret and the selection as they are.
-    void show_text(const QString &text);
+    // After a result that the display had to fit, `whole_value` is its value whole,
+    // which the tooltip shows and the menu offers to copy.
+    void show_text(const QString &text, std::optional<FullValue> whole_value = std::nullopt);
+
+    // What a screen reader should say for the text shown.
+    [[nodiscard]] QString spoken_text() const;
 
     // Places between characters: 0 before the first, the text's length after the last.
     [[nodiscard]] int caret() const { return anchor_and_caret().second; }
@@ -53,8 +72,9 @@ public:
     // The place between characters nearest to a point.
     [[nodiscard]] int place_nearest(const QPoint &point) const;
 
-    // Shows the note for a moment, or for longer if shown again meanwhile.
-    void show_note(const QString &note);
+    // Shows the note, and has screen readers say it: for a moment (longer if shown
+    // again meanwhile), or until the display shows another text.
+    void show_note(const QString &note, NoteLasts lasts = NoteLasts::a_moment);
     void hide_note();
     // Whether the note can show this character (one code point) so that it is seen:
     // one that shows nothing of its own, or that the note's font has no glyph for, is
@@ -63,20 +83,44 @@ public:
     // The note shown, or none.
     [[nodiscard]] const QString &note() const { return shown_note_; }
 
+    // Has screen readers say a phrase about the display, which shows no note of it.
+    void say(const QString &phrase);
+    // Has screen readers say what the display shows.
+    void say_text();
+
+signals:
+    // The menu's «Копировать», and Ctrl+C: the selection, or the whole text.
+    void copy_requested();
+    // The menu's «Копировать всё число».
+    void copy_whole_value_requested();
+    // The menu's «Вставить» (the clipboard) and the middle click (X11's selection).
+    void paste_requested(QClipboard::Mode mode);
+
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     // Where a move takes the caret.
     [[nodiscard]] int place_after(Motion motion) const;
     [[nodiscard]] std::pair<int, int> anchor_and_caret() const;
     [[nodiscard]] QPoint text_origin() const;
+    void select_whole_text();
+    QMenu *open_menu(const QPoint &at);
+    void open_menu_from_the_keyboard();
+    [[nodiscard]] bool show_whole_value(const QPoint &at);
 
     QString shown_note_;
+    NoteLasts note_lasts_ = NoteLasts::a_moment;
     QTimer note_timer_;
+    std::optional<FullValue> whole_value_;
+    // The tooltip's text, while it may be showing.
+    QString whole_value_tip_;
     int caret_at_ = 0;
     int anchor_at_ = 0;
 };

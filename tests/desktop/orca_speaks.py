@@ -7,7 +7,9 @@ message, for the entry after C, ⌫ and ⁺/₋ (a blank one and an expression a
 them), and for a key that the full display drops, each without the role's word
 «уведомление». Then it moves on to the display, asks Orca where it is, looks
 for the display on Orca's braille line, moves the caret along it, and opens the
-display's menu from the keyboard. What Orca says is read from its debug log,
+display's menu from the keyboard. After each result, message and note, Orca's
+braille line shows the display's characters (the word for a blank display, the
+note for a dropped key), never nothing. What Orca says is read from its debug log,
 whose SPEECH OUTPUT lines are the words it sends to speech-dispatcher (espeak-ng
 speaks them into ALSA's null device), and whose BRAILLE LINE lines are what a
 braille display would show.
@@ -100,6 +102,8 @@ PRESSES = [
     ("click", "Равно", "1.8446744074e+19", EXPONENT_SPOKEN),
     ("click", "Пять", "1.8446744074e+19", "Дисплей заполнен"),
 ]
+# The dropped key's note, said and shown in place of the display.
+DISPLAY_FULL = PRESSES[-1][3]
 
 # Orca's words between quotes, then its voice, if any.
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?\s*(?:\{.*\})?\s*$")
@@ -321,20 +325,39 @@ def main(program):
             focus = TAB_ORDER.index(name)
             return mark
 
+        def braille_after(first_line, spoken):
+            """The first braille line that Orca shows after it says `spoken`, if any yet."""
+            transcript.read()
+            lines = transcript.lines[first_line:]
+            said = next((at for at, line in enumerate(lines)
+                         if (match := SPEECH.search(line)) and spoken in match.group(1)), None)
+            if said is None:
+                return None
+            return next((line for line in lines[said:] if "BRAILLE LINE:" in line), None)
+
+        failures = []
         marks = []
-        for way, name, _, spoken in PRESSES:
+        for way, name, display, spoken in PRESSES:
+            first_line = len(transcript.lines)
             mark = press(way, name)
             marks.append(mark)
             # Orca reads the display when it handles the news, which may be after
             # the next press: it is heard first.
             if spoken:
                 hear(mark, lambda u: spoken in u, f"Orca should say «{spoken}» after «{name}»")
+                # The news shows on the braille line too: what the display shows,
+                # or what was said where it shows nothing of its own.
+                shown = display if display and spoken != DISPLAY_FULL else spoken
+                wait(lambda: braille_after(first_line, spoken) is not None,
+                     lambda: f"no braille line after «{spoken}»")
+                line = braille_after(first_line, spoken)
+                if f"BRAILLE LINE:  '{shown}'" not in line:
+                    failures.append(f"after {way} on «{name}» braille showed {line}, not «{shown}»")
         # Orca handles a program's events in order: once it names a key that focus
         # reaches afterwards, it has said all it will about the presses before.
         move_to(TAB_ORDER[(focus + 1) % len(TAB_ORDER)])
         marks.append(transcript.mark())
 
-        failures = []
         for (way, name, display, spoken), begin, end in zip(PRESSES, marks, marks[1:]):
             said = transcript.utterances[begin:end]
             print(f"{way} «{name}»: " + " | ".join(said))
@@ -401,29 +424,36 @@ def main(program):
         if sum("8" in utterance for utterance in said) != 1:
             failures.append(f"after typing 5+3= Orca said «8» not once: {said}")
 
-        # The display's menu, opened from the keyboard, is heard at once with its
-        # first item, before any arrow key.
+        # The display's menu, opened from the keyboard by the menu key and by
+        # Shift+F10, is heard at once with its first item, before any arrow key.
         move_to(DISPLAY)
-        menu = transcript.mark()
-        lines = len(transcript.lines)
-        xdotool("key", "shift+F10")
         # A popup is no child of the program on AT-SPI: its items are known by
         # their events, which Orca's log names.
         item = re.compile(r"\[menu item \| ([^]]+)\]")
+        for key in ("Menu", "shift+F10"):
+            menu = transcript.mark()
+            lines = len(transcript.lines)
+            xdotool("key", key)
 
-        def first_item():
-            transcript.read()
-            return next((match.group(1) for line in transcript.lines[lines:]
-                         if (match := item.search(line))), None)
+            def first_item():
+                transcript.read()
+                return next((match.group(1) for line in transcript.lines[lines:]
+                             if (match := item.search(line))), None)
 
-        wait(lambda: first_item() is not None, lambda: "Shift+F10 opened no menu that Orca saw")
-        hear(menu, lambda u: first_item() in u, f"Orca should say «{first_item()}» at once")
-        print("the display's menu from the keyboard: " + " | ".join(transcript.since(menu)))
+            wait(lambda: first_item() is not None, lambda: f"{key} opened no menu that Orca saw")
+            hear(menu, lambda u: first_item() in u, f"Orca should say «{first_item()}» at once")
+            print(f"the display's menu from {key}: " + " | ".join(transcript.since(menu)))
+            # Closed, the menu gives the focus back to the window, which Orca names.
+            closed = transcript.mark()
+            xdotool("key", "Escape")
+            hear(closed, lambda u: u.startswith((TITLE, DISPLAY)),
+                 f"Escape should close the menu of {key}")
         assert not failures, "\n".join(failures)
     print("Orca spoke every result, message and entry after C, ⌫ and ⁺/₋ once, briefly, with "
-          "no role's word, no typed key, and a dropped key as a full display; Tab and where am "
-          "I read the display, braille showed it, and its menu was heard as it opened; 5+3= "
-          "typed on the keyboard was answered with 8, once.")
+          "no role's word, no typed key, and a dropped key as a full display, and showed each "
+          "on the braille line; Tab and where am I read the display, braille showed it, and "
+          "its menu was heard as the menu key and Shift+F10 opened it; 5+3= typed on the "
+          "keyboard was answered with 8, once.")
 
 
 if __name__ == "__main__":

@@ -5,7 +5,9 @@ by their spoken names, presses them through their actions and listens to the
 display after each key. The display's name is what it shows as it should be
 said, and its text is what it shows. After each result and message and after
 C, ⌫ and ⁺/₋ only, a notification in a status bar, which a screen reader
-speaks without its role's word, shows the display's name; a key that the full
+speaks without its role's word, is shown, named by a label that says the
+display's name, and holding a line with no name for braille displays: the
+display's characters (the word for a blank display). A key that the full
 display drops shows a notification of its own. A braille display or a review
 command finds each character where it is drawn, the caret and the selection.
 
@@ -54,6 +56,26 @@ SEQUENCES = [
 ]
 # What the full display tells of a dropped key: the last row ends with one.
 DISPLAY_FULL = "Дисплей заполнен"
+
+
+def notice_words(pyatspi, notice):
+    """What a screen reader says of a notice: the names of the labels that name it."""
+    for relation in notice.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            return " ".join(relation.getTarget(i).name for i in range(relation.getNTargets()))
+    return notice.name
+
+
+def notice_line(pyatspi, notice):
+    """What Orca shows of a notice on a braille display: the text of the labels in it
+    that label nothing and have no name, which it does not speak."""
+    lines = []
+    for index in range(notice.childCount):
+        part = notice.getChildAtIndex(index)
+        if part.getRole() == pyatspi.ROLE_LABEL and not part.getRelationSet():
+            assert not part.name, f"the notice's line «{part.name}» would be spoken"
+            lines.append(part.queryText().getText(0, -1))
+    return "".join(lines)
 
 
 def read_as_braille(pyatspi, display, text):
@@ -150,10 +172,15 @@ def main(program):
         pyatspi.Registry.registerEventListener(
             lambda event: events.append((event.source, "name", event.source.name)),
             "object:property-change:accessible-name")
-        pyatspi.Registry.registerEventListener(
-            lambda event: event.detail1 and events.append((event.source, "shown",
-                                                           event.source.name)),
-            "object:state-changed:showing")
+        # A notice is read as it shows: its words, and its line for braille displays.
+        lines = []
+
+        def shown(event):
+            if event.detail1:
+                events.append((event.source, "shown", notice_words(pyatspi, event.source)))
+                lines.append(notice_line(pyatspi, event.source))
+
+        pyatspi.Registry.registerEventListener(shown, "object:state-changed:showing")
         # Where the display's caret comes to rest, after each move.
         caret_moves = []
         pyatspi.Registry.registerEventListener(
@@ -202,6 +229,9 @@ def main(program):
                     expected_events.append(("shown", spoken))
                 showing = expected
                 hear(key, expected_events)
+                if announced:
+                    assert lines[-1] == expected, \
+                        f"after {key} braille shows «{lines[-1]}», not «{expected}»"
                 assert text.getText(0, -1) == expected, \
                     f"after {key} the display's text is «{text.getText(0, -1)}», not «{expected}»"
             read_as_braille(pyatspi, display, text)
@@ -210,6 +240,7 @@ def main(program):
             press(keys["Очистить"])
             expected_events += [("name", WORDS["blank"]), ("shown", WORDS["blank"])]
             hear("Очистить", expected_events)
+            assert lines[-1] == WORDS["blank"], f"a blank display shows «{lines[-1]}» in braille"
             notices = [source for source, kind, _ in events[first:] if kind == "shown"]
             assert display not in notices, "the display showed itself anew"
             boards = {notice.parent.getRole() for notice in notices}
@@ -217,6 +248,8 @@ def main(program):
             full = [text for _, kind, text in events[first:] if kind == "shown" and text == DISPLAY_FULL]
             assert full == ([DISPLAY_FULL] if sequence is SEQUENCES[-1] else []), \
                 f"a full display told {full}"
+            assert not full or DISPLAY_FULL in lines, \
+                f"the dropped key's note never showed in braille: {lines}"
         read_as_braille(pyatspi, display, text)
         for key in ("Один", "Два", "Плюс", "Три", "Четыре"):
             press(keys[key])

@@ -585,6 +585,16 @@ void TestKeypad::spoken_forms_data()
     QTest::newRow("digits after the point one by one") << "5 + 3 %"
                                                        << "5.15"
                                                        << "5.1 5";
+    QTest::newRow("zeros in front") << "0 1 2 3 . 4"
+                                    << "0123.4"
+                                    << "123.4";
+    QTest::newRow("twelve digits, zeros in front") << "0 0 0 0 0 0 0 0 0 0 1 2"
+                                                   << "000000000012"
+                                                   << "12";
+    QTest::newRow("zeros after the point inside an expression") << "5 . 0 0 + 1"
+                                                                << "5.00+1" << said("5 {plus} 1");
+    QTest::newRow("a zero after the point before an operator") << "5 . 0 × 2"
+                                                               << "5.0×2" << said("5 {times} 2");
     QTest::newRow("a point with nothing after it") << "2 ."
                                                    << "2." << said("2 {point}");
     QTest::newRow("a point with nothing before it") << ". 4 6"

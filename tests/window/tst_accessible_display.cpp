@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculator.h"
+#include "message.h"
 #include "window_driver.h"
 
 #include <QAccessible>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
@@ -107,6 +109,61 @@ std::pair<int, int> attribute_run_at(const QAccessibleTextInterface &text, int o
     return { start, end };
 }
 
+// What the display tells screen readers while it lives: its moves of the caret and the
+// selection, and the notices it shows. Qt hands every event to one function.
+class Listener
+{
+public:
+    Listener()
+    {
+        told_.clear();
+        notices_.clear();
+        previous_ = QAccessible::installUpdateHandler(&Listener::hear);
+    }
+    ~Listener() { QAccessible::installUpdateHandler(previous_); }
+    Listener(const Listener &) = delete;
+    Listener &operator=(const Listener &) = delete;
+
+    // The display's moves, in order, since the last call.
+    static QStringList moves() { return std::exchange(told_, {}); }
+    static const QList<QAccessibleInterface *> &notices() { return notices_; }
+
+private:
+    static void hear(QAccessibleEvent *event)
+    {
+        if (event->type() == QAccessible::ObjectShow) {
+            notices_ << event->accessibleInterface();
+            return;
+        }
+        if (qobject_cast<DisplayLabel *>(event->object()) == nullptr)
+            return;
+        if (event->type() == QAccessible::TextSelectionChanged) {
+            const auto *selected = static_cast<const QAccessibleTextSelectionEvent *>(event);
+            told_ << QString("selection %1–%2")
+                             .arg(selected->selectionStart())
+                             .arg(selected->selectionEnd());
+        } else if (event->type() == QAccessible::TextCaretMoved) {
+            told_ << QString("caret %1")
+                             .arg(static_cast<const QAccessibleTextCursorEvent *>(event)
+                                          ->cursorPosition());
+        }
+    }
+
+    static inline QStringList told_;
+    static inline QList<QAccessibleInterface *> notices_;
+    QAccessible::UpdateHandler previous_ = nullptr;
+};
+
+// The display tells screen readers only while one listens, as the platform says: on
+// X11 with the accessibility bus (QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 stands for a
+// screen reader; tst_accessible_display_on_x11), never headless.
+bool a_screen_reader_listens()
+{
+    if (QGuiApplication::platformName() == "offscreen")
+        return false;
+    return QTest::qWaitFor([] { return QAccessible::isActive(); }, 60000);
+}
+
 // Entries, results and a message, in each of the display's fonts, whose characters are
 // drawn apart from one another.
 void add_shown_texts()
@@ -141,6 +198,8 @@ private slots:
     void one_run_of_attributes_covers_the_text_data();
     void one_run_of_attributes_covers_the_text();
     void blank_display_has_no_characters();
+    void notice_says_the_words_and_shows_the_characters_data();
+    void notice_says_the_words_and_shows_the_characters();
 };
 
 void TestAccessibleDisplay::text_is_what_the_display_shows_data()
@@ -161,6 +220,7 @@ void TestAccessibleDisplay::text_is_what_the_display_shows()
     QCOMPARE(text->characterCount(), count);
     QCOMPARE(text->text(0, count), shown);
     QCOMPARE(text->text(0, 1), shown.left(1));
+    QCOMPARE(text->text(1, 3), shown.mid(1, 2));
     QCOMPARE(text->text(count - 1, count), shown.right(1));
 }
 
@@ -314,6 +374,15 @@ void TestAccessibleDisplay::selection_made_on_the_display_is_told()
 
     QTest::keyClick(display, Qt::Key_Home, Qt::ShiftModifier);
     QCOMPARE(selection_of(*text), std::pair(0, count));
+
+    // Ctrl+Shift+End selects to the end of an expression, from the caret on.
+    calculator.press("C 1 2 + 3 4 5 × 6");
+    display->setFocus();
+    QTest::keyClick(display, Qt::Key_Right);
+    QTest::keyClick(display, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(display->selectedText(), "2+345×6");
+    QCOMPARE(selection_of(*text), std::pair(1, 8));
+    QCOMPARE(text->cursorPosition(), 8);
 }
 
 // Setting the caret ends any selection and leaves the caret within the text.
@@ -354,6 +423,9 @@ void TestAccessibleDisplay::caret_moves_as_in_a_text_field_data()
                                       "Shift+Home", "Right",      "Shift+Right", "Shift+Left" };
     QTest::newRow("selecting to either end")
             << digits << QStringList{ "Right", "Shift+End", "Shift+Home" };
+    QTest::newRow("to the end, back, to the start")
+            << digits << QStringList{ "End", "Shift+Left", "Home", "Left" };
+
     QTest::newRow("everything") << digits << QStringList{ "Ctrl+A", "Left", "Ctrl+A", "Right" };
     QTest::newRow("lines and pages move nothing")
             << digits << QStringList{ "Right", "Up", "Down", "PgUp", "PgDown", "Shift+Down" };
@@ -367,12 +439,16 @@ void TestAccessibleDisplay::caret_moves_as_in_a_text_field_data()
 
 // The keys that move a text field's cursor move the display's caret: each key, pressed
 // on the focused display and on a line edit that holds the same text, leaves the
-// caret and the selection in the same places, and the interface tells them.
+// caret and the selection in the same places, and the interface tells them. Each move
+// is told once, where it comes to rest: the selection's ends if they moved (an empty
+// selection at the caret), then the caret if it moved.
 void TestAccessibleDisplay::caret_moves_as_in_a_text_field()
 {
     QFETCH(QString, keys);
     QFETCH(QStringList, moves);
 
+    const Listener listener;
+    const bool told = a_screen_reader_listens();
     Calculator calculator;
     calculator.press(keys);
     QLabel *display = calculator.display();
@@ -384,13 +460,50 @@ void TestAccessibleDisplay::caret_moves_as_in_a_text_field()
     calculator.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&calculator.window));
     display->setFocus();
+    const auto ends_in = [](const QLineEdit &line) {
+        return line.hasSelectedText() ? std::pair(line.selectionStart(), line.selectionEnd())
+                                      : std::pair(line.cursorPosition(), line.cursorPosition());
+    };
+    (void)Listener::moves();
     for (const QString &move : moves) {
         const QKeyCombination key = QKeySequence(move)[0];
+        const int caret_was = field.cursorPosition();
+        const auto ends_were = ends_in(field);
         QTest::keyClick(display, key.key(), key.keyboardModifiers());
         QTest::keyClick(&field, key.key(), key.keyboardModifiers());
         const auto field_selection = field.hasSelectedText()
                 ? std::pair(field.selectionStart(), field.selectionEnd())
                 : std::pair(0, 0);
+        if (told) {
+            // The label tells its own selection too, at times with its ends the other way
+            // round: the display's word on it comes last, and the caret's after it.
+            const QStringList heard = Listener::moves();
+            const QStringList selections = heard.filter("selection");
+            const QString why =
+                    QString("after %1: told %2; a text field's caret %3, selection %4–%5")
+                            .arg(move, heard.join(", "))
+                            .arg(field.cursorPosition())
+                            .arg(ends_in(field).first)
+                            .arg(ends_in(field).second);
+            if (ends_in(field) != ends_were) {
+                QVERIFY2(!selections.isEmpty()
+                                 && selections.last()
+                                         == QString("selection %1–%2")
+                                                    .arg(ends_in(field).first)
+                                                    .arg(ends_in(field).second),
+                         qPrintable(why));
+            } else {
+                QVERIFY2(selections.isEmpty(), qPrintable(why));
+            }
+            const QStringList carets = heard.filter("caret");
+            if (field.cursorPosition() != caret_was) {
+                QVERIFY2(carets == QStringList{ QString("caret %1").arg(field.cursorPosition()) }
+                                 && heard.last() == carets.last(),
+                         qPrintable(why));
+            } else {
+                QVERIFY2(carets.isEmpty(), qPrintable(why));
+            }
+        }
         QVERIFY2(
                 text->cursorPosition() == field.cursorPosition()
                         && selection_of(*text) == field_selection,
@@ -481,6 +594,78 @@ void TestAccessibleDisplay::blank_display_has_no_characters()
     QCOMPARE(selection_of(*text), std::pair(0, 0));
     QCOMPARE(text->cursorPosition(), 0);
     QCOMPARE(attribute_run_at(*text, 0), std::pair(0, 0));
+}
+
+// After a press that calls for it, a notice in a status bar of its own says the words
+// and, for a braille display, shows the display's characters, or the words where the
+// display shows none of its own: Orca shows a notification's labels that have no name,
+// so long as the notification's name does not hold their text. It has no name itself,
+// and is named by a label, whose name Orca speaks. It is its status bar's one child.
+void TestAccessibleDisplay::notice_says_the_words_and_shows_the_characters_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("a result said as it shows") << "5 + 3 ="
+                                               << "8"
+                                               << "8";
+    QTest::newRow("a sign said in words") << "5 ⁺/₋" << text_of(SpokenWord::minus) + " 5"
+                                          << "-5";
+    QTest::newRow("a message") << "5 ÷ 0 =" << text_of(Message::division_by_zero)
+                               << text_of(Message::division_by_zero);
+    QTest::newRow("a blank display")
+            << "5 C" << text_of(SpokenWord::blank) << text_of(SpokenWord::blank);
+    QTest::newRow("a key the full display drops")
+            << "2 × × 6 4 = 5" << text_of(Refusal::display_full) << text_of(Refusal::display_full);
+}
+
+void TestAccessibleDisplay::notice_says_the_words_and_shows_the_characters()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, words);
+    QFETCH(QString, line);
+
+    const Listener listener;
+    if (!a_screen_reader_listens())
+        QSKIP("No screen reader listens headless: see tst_accessible_display_on_x11");
+    Calculator calculator;
+    calculator.press(keys);
+    QVERIFY(!Listener::notices().isEmpty());
+    QAccessibleInterface *notice = Listener::notices().constLast();
+    QVERIFY(notice);
+    QCOMPARE(notice->role(), QAccessible::Notification);
+    QCOMPARE(notice->text(QAccessible::Name), QString());
+
+    QAccessibleInterface *board = notice->parent();
+    QVERIFY(board);
+    QCOMPARE(board->role(), QAccessible::StatusBar);
+    QCOMPARE(board->childCount(), 1);
+    QCOMPARE(board->indexOfChild(notice), 0);
+    QCOMPARE(board->child(0), notice);
+
+    const auto labels = notice->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QAccessibleInterface *label = labels.constFirst().first;
+    QCOMPARE(label->role(), QAccessible::StaticText);
+    QCOMPARE(label->text(QAccessible::Name), words);
+    QCOMPARE(label->relations(QAccessible::Labelled).size(), 1);
+    QCOMPARE(label->relations(QAccessible::Labelled).constFirst().first, notice);
+
+    // The labels inside the notice that label nothing: the braille display's line.
+    QStringList shown;
+    for (int index = 0; index < notice->childCount(); ++index) {
+        QAccessibleInterface *part = notice->child(index);
+        QCOMPARE(part->parent(), notice);
+        QCOMPARE(notice->indexOfChild(part), index);
+        if (part->role() != QAccessible::StaticText || !part->relations().isEmpty())
+            continue;
+        QCOMPARE(part->text(QAccessible::Name), QString());
+        QAccessibleTextInterface *text = part->textInterface();
+        QVERIFY(text);
+        shown << text->text(0, text->characterCount());
+    }
+    QCOMPARE(shown, QStringList{ line });
 }
 
 QTEST_MAIN(TestAccessibleDisplay)

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -188,6 +190,7 @@ private slots:
     void paste_item_needs_text_on_the_clipboard();
     void middle_click_pastes_the_selection();
     void refused_key_shows_at_the_display();
+    void typed_key_looks_pressed_for_a_moment();
     void closing_the_window_ends_the_event_loop();
 };
 
@@ -493,36 +496,76 @@ void TestCalculator::display_is_copied_from_its_menu()
 
 // Resting on the display, the mouse brings up the whole value of a fitted result;
 // screen readers still hear only what the display shows, with no description after it.
+// The tooltip goes as the pointer leaves the display, and comes again as it rests
+// there once more; it goes as soon as the display changes, whether the pointer stays
+// or a key is typed.
 void TestCalculator::fitted_result_shows_its_whole_value_in_a_tooltip_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("tooltip");
+    // What happens while the tooltip shows: nothing, "pointer leaves and comes back",
+    // or a typed key.
+    QTest::addColumn<QString>("then");
 
     QTest::newRow("integer") << "2 × × 1 0 0 ="
-                             << "1267650600228229401496703205376";
+                             << "1267650600228229401496703205376"
+                             << "";
     QTest::newRow("real") << "1 ÷ 3 ="
-                          << "0.3333333333333333";
+                          << "0.3333333333333333"
+                          << "";
     QTest::newRow("a million digits")
             << "1 0 × × 9 9 9 9 9 9 ="
-            << "1" + QString(39, u'0') + u'…' + u'\n' + digit_count_text(1000000);
+            << "1" + QString(39, u'0') + u'…' + u'\n' + digit_count_text(1000000) << "";
     QTest::newRow("result that fits") << "2 × × 1 0 ="
+                                      << ""
                                       << "";
     QTest::newRow("fitted result edited") << "2 × × 1 0 0 = ⌫"
+                                          << ""
                                           << "";
+    QTest::newRow("the pointer leaves and comes back") << "2 × × 1 0 0 ="
+                                                       << "1267650600228229401496703205376"
+                                                       << "pointer leaves and comes back";
+    QTest::newRow("Escape empties the display") << "2 × × 1 0 0 ="
+                                                << ""
+                                                << "Escape";
+    QTest::newRow("a typed key") << "2 × × 1 0 0 ="
+                                 << ""
+                                 << "Backspace";
 }
 
 void TestCalculator::fitted_result_shows_its_whole_value_in_a_tooltip()
 {
     QFETCH(QString, keys);
     QFETCH(QString, tooltip);
+    QFETCH(QString, then);
 
     Calculator calculator;
     calculator.press(keys);
     QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
     QLabel *label = calculator.label();
-    const QPoint centre = label->rect().center();
-    QHelpEvent rest(QEvent::ToolTip, centre, label->mapToGlobal(centre));
-    QApplication::sendEvent(label, &rest);
+    const auto rest_on_display = [label] {
+        const QPoint centre = label->rect().center();
+        QTest::mouseMove(label, centre);
+        QHelpEvent rest(QEvent::ToolTip, centre, label->mapToGlobal(centre));
+        QApplication::sendEvent(label, &rest);
+    };
+    rest_on_display();
+    if (then == "pointer leaves and comes back") {
+        QVERIFY(QToolTip::isVisible());
+        // Through the window system, which tells the display that the pointer left it.
+        QPushButton *five = calculator.key("5");
+        QTest::mouseMove(calculator.window.windowHandle(),
+                         five->mapTo(&calculator.window, five->rect().center()));
+        QTRY_VERIFY(!QToolTip::isVisible());
+        rest_on_display();
+    } else if (!then.isEmpty()) {
+        QVERIFY(QToolTip::isVisible());
+        QTest::keyClick(calculator.key("5"), QKeySequence(then)[0].key());
+        QVERIFY(calculator.display() != "1.2676506002e+30");
+        // After a moment's fading, well before the 10 s that a tooltip stays of itself.
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
     QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tooltip);
 
     const QAccessibleInterface *display = QAccessible::queryAccessibleInterface(label);
@@ -565,9 +608,22 @@ void TestCalculator::keyboard_reaches_the_display()
     QTest::keySequence(display, QKeySequence::Copy);
     QCOMPARE(QApplication::clipboard()->text(), clipboard);
 
-    for (const QKeyCombination key :
-         { QKeyCombination(Qt::Key_Menu), QKeyCombination(Qt::ShiftModifier, Qt::Key_F10) }) {
-        QTest::keyClick(display, key.key(), key.keyboardModifiers());
+    // The menu key, Shift+F10, and the menu key as X11 brings it: a request for the
+    // menu from the keyboard, then the key itself, which the open menu takes.
+    const auto menu_key_on_x11 = [display] {
+        const QPoint corner = display->mapToGlobal(QPoint());
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), corner);
+        QApplication::sendEvent(display, &request);
+        if (QWidget *menu = QApplication::activePopupWidget())
+            QTest::keyClick(menu, Qt::Key_Menu);
+    };
+    const QList<std::function<void()>> menu_keys = {
+        [display] { QTest::keyClick(display, Qt::Key_Menu); },
+        [display] { QTest::keyClick(display, Qt::Key_F10, Qt::ShiftModifier); },
+        menu_key_on_x11,
+    };
+    for (const std::function<void()> &open_menu : menu_keys) {
+        open_menu();
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
         QCOMPARE(menu->actions().first()->text(), text_of(Phrase::copy));
@@ -902,7 +958,63 @@ void TestCalculator::refused_key_shows_at_the_display()
     const int middle = before.height() / 2;
     for (int x = 0; x < before.width(); ++x)
         QCOMPARE(refused.pixel(x, middle), before.pixel(x, middle));
+    // A box in the display's top right corner, in the room of the focus frame, as high
+    // and as wide as the note in the window's font with a margin: dark, under white letters.
+    QRect box;
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            if (refused.pixel(x, y) != before.pixel(x, y))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    const QSize note = QFontMetrics(QApplication::font())
+                               .size(Qt::TextSingleLine, text_of(Refusal::display_full));
+    const QString where = QString("a note of %1×%2 in a box %3×%4 at %5,%6 on %7×%8")
+                                  .arg(note.width())
+                                  .arg(note.height())
+                                  .arg(box.width())
+                                  .arg(box.height())
+                                  .arg(box.x())
+                                  .arg(box.y())
+                                  .arg(before.width())
+                                  .arg(before.height());
+    QVERIFY2(box.top() <= 4 && box.right() >= before.width() - 5, qPrintable(where));
+    QVERIFY2(box.width() > note.width() && box.width() <= note.width() + 12, qPrintable(where));
+    QVERIFY2(box.height() > note.height() && box.height() <= note.height() + 12, qPrintable(where));
+    QVERIFY2(contrast::ratio(refused.pixel(box.topLeft()), QColor(Qt::white).rgb()) >= 7,
+             qPrintable(where));
     QTRY_COMPARE(label->grab().toImage(), before);
+}
+
+// A key clicked with the mouse looks pressed only while the button holds it; a typed
+// key looks pressed at once, for long enough to be seen (past 60 ms), and is released
+// well before 260 ms.
+void TestCalculator::typed_key_looks_pressed_for_a_moment()
+{
+    Calculator calculator;
+    const auto pressed = [&calculator] {
+        QStringList down;
+        for (const QPushButton *key : window_driver::keys(calculator.window)) {
+            if (key->isDown())
+                down << key->text();
+        }
+        return down;
+    };
+    calculator.press("1");
+    QCOMPARE(pressed(), QStringList());
+
+    QElapsedTimer since_typed;
+    since_typed.start();
+    QTest::keyClick(calculator.key("1"), Qt::Key_5);
+    QCOMPARE(pressed(), QStringList{ "5" });
+    // The moment, counted from the key: the time left on the key's release.
+    const auto *release = calculator.key("5")->findChild<QTimer *>();
+    QVERIFY(release != nullptr && release->isActive());
+    const qint64 released_after = since_typed.elapsed() + release->remainingTime();
+    QVERIFY2(released_after > 60, qPrintable(QString("released after %1 ms").arg(released_after)));
+    QVERIFY2(release->interval() < 260,
+             qPrintable(QString("looks pressed for %1 ms").arg(release->interval())));
+    QTRY_COMPARE(pressed(), QStringList());
 }
 
 void TestCalculator::closing_the_window_ends_the_event_loop()
