@@ -38,6 +38,8 @@ enum class Refusal {
     paste_too_long,
     // The pasted text holds a character that no key types.
     no_key_for_character,
+    // The clipboard's owner gave no text in time: a program that does not answer.
+    clipboard_not_answering,
 };
 
 // `character` is the one that no key types, for that refusal.
@@ -50,6 +52,8 @@ enum class Refusal {
         return QStringLiteral("Не вставлено: текст не уместится на дисплее");
     case Refusal::no_key_for_character:
         return QStringLiteral("Не вставлено: нет клавиши для «%1»").arg(character);
+    case Refusal::clipboard_not_answering:
+        return QStringLiteral("Буфер обмена не отвечает");
     }
     Q_UNREACHABLE();
 }

@@ -2,6 +2,7 @@
 #include "calculator.h"
 
 #include "accessible_display.h"
+#include "clipboard_reader.h"
 #include "display_style.h"
 #include "key_style.h"
 #include "message.h"
@@ -31,7 +32,8 @@ constexpr std::chrono::milliseconds typed_key_looks_pressed{ 120 };
 
 } // namespace
 
-MainWindow::MainWindow() : ui(std::make_unique<Ui_MainWindow>())
+MainWindow::MainWindow()
+    : ui(std::make_unique<Ui_MainWindow>()), clipboard_reader_(new ClipboardReader(this))
 {
     AccessibleDisplay::install();
     ui->setupUi(this);
@@ -192,19 +194,25 @@ bool MainWindow::move_focus_on_the_grid(const QKeyEvent &key)
 }
 
 // Typed key by key, all of it or none: what would not fit the display, or holds a
-// character that no key types, changes nothing, and the display says why.
+// character that no key types, changes nothing, and the display says why. The text
+// comes when its owner gives it, and the window answers keys meanwhile; an owner that
+// gives none in time changes nothing either.
 void MainWindow::paste(QClipboard::Mode mode)
 {
-    const std::variant<Keypad::Display, Keypad::PasteRefused> pasted =
-            keypad_.paste(QGuiApplication::clipboard()->text(mode));
-    if (const auto *shown = std::get_if<Keypad::Display>(&pasted)) {
-        show_on_display(*shown);
-        return;
-    }
-    const auto &refused = std::get<Keypad::PasteRefused>(pasted);
-    const QString reason = text_of(refused.refusal, refused.character);
-    ui->screen->show_note(reason);
-    AccessibleDisplay::tell(ui->screen, reason);
+    clipboard_reader_->read(mode, [this](const ClipboardReader::Reading &reading) {
+        const auto *text = std::get_if<QString>(&reading);
+        const std::variant<Keypad::Display, Keypad::PasteRefused> pasted = text
+                ? keypad_.paste(*text)
+                : Keypad::PasteRefused{ std::get<Refusal>(reading), QString() };
+        if (const auto *shown = std::get_if<Keypad::Display>(&pasted)) {
+            show_on_display(*shown);
+            return;
+        }
+        const auto &refused = std::get<Keypad::PasteRefused>(pasted);
+        const QString reason = text_of(refused.refusal, refused.character);
+        ui->screen->show_note(reason);
+        AccessibleDisplay::tell(ui->screen, reason);
+    });
 }
 
 // The display's context menu copies the text selected with the mouse, or the whole
@@ -234,7 +242,11 @@ void MainWindow::offer_copy()
         }
         QAction *paste_text = menu->addAction(text_of(Phrase::paste), this,
                                               [this] { paste(QClipboard::Clipboard); });
-        paste_text->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+        // Enabled until the clipboard's owner says it holds no text: an owner that does
+        // not answer, or answers slowly, cannot keep the menu from opening.
+        clipboard_reader_->ask_for_text(
+                QClipboard::Clipboard, paste_text,
+                [paste_text](bool offered) { paste_text->setEnabled(offered); });
         menu->popup(ui->screen->mapToGlobal(position));
     });
 }
