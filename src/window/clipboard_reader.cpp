@@ -176,6 +176,7 @@ private:
         // What a request that ran out of patience left behind is no answer to this one.
         while (XcbPointer<xcb_generic_event_t>(xcb_poll_for_event(connection_))) { }
         xcb_convert_selection(connection_, window_, selection, target, property_, XCB_CURRENT_TIME);
+        xcb_flush(connection_);
         const XcbPointer<xcb_generic_event_t> event =
                 wait_for([&](const xcb_generic_event_t &candidate) {
                     if ((candidate.response_type & 0x7f) != XCB_SELECTION_NOTIFY)
@@ -237,6 +238,7 @@ private:
                 // Left whole, a step's property would only bring the owner's next one.
                 if (transfer == Transfer::whole)
                     xcb_delete_property(connection_, window_, property_);
+                xcb_flush(connection_);
                 return piece;
             }
         }

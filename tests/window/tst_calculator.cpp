@@ -811,16 +811,21 @@ void TestCalculator::paste_item_needs_text_on_the_clipboard()
 {
     for (const QString &clipboard : { QString(), QString("7×6") }) {
         Calculator calculator;
-        QApplication::clipboard()->setText(clipboard);
+        // Emptied, X11's clipboard has no owner; an empty text would still be a text.
+        if (clipboard.isEmpty())
+            QApplication::clipboard()->clear();
+        else
+            QApplication::clipboard()->setText(clipboard);
         QMenu *menu = calculator.right_click_display();
         QVERIFY(menu);
         QAction *paste = menu->actions().last();
         QCOMPARE(paste->text(), text_of(Phrase::paste));
-        QCOMPARE(paste->isEnabled(), !clipboard.isEmpty());
+        // On X11 the clipboard's owner, this test, answers once the events run.
+        QTRY_COMPARE(paste->isEnabled(), !clipboard.isEmpty());
         if (paste->isEnabled())
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
         menu->close();
-        QCOMPARE(calculator.display(), clipboard.isEmpty() ? QString("0") : clipboard);
+        QTRY_COMPARE(calculator.display(), clipboard.isEmpty() ? QString("0") : clipboard);
     }
 }
 
@@ -835,7 +840,8 @@ void TestCalculator::middle_click_pastes_the_selection()
     clipboard->setText("41", QClipboard::Selection);
     QTRY_COMPARE(clipboard->text(QClipboard::Selection), "41");
     QTest::mouseClick(calculator.label(), Qt::MiddleButton);
-    QCOMPARE(calculator.display(), "1+41");
+    // The text comes once its owner, this test's own clipboard, gives it.
+    QTRY_COMPARE(calculator.display(), "1+41");
 }
 
 // A key that the full display drops leaves its text and style as they were, and shows
