@@ -22,6 +22,8 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -283,12 +285,18 @@ bool on_x11()
 } // namespace
 
 // One thread, started at the first request, that asks the owners one request at a time.
+// Each request's answer, if it has one, is run on the reader's thread.
 class ClipboardReader::Worker
 {
 public:
     enum class Kind { read, question };
+    using Answer = std::function<void()>;
+    using Job = std::function<Answer(Selections &)>;
 
-    Worker() : stop_(eventfd(0, EFD_CLOEXEC)), thread_([this] { run(); }) { }
+    explicit Worker(ClipboardReader *reader)
+        : reader_(reader), stop_(eventfd(0, EFD_CLOEXEC)), thread_([this] { run(); })
+    {
+    }
     ~Worker()
     {
         {
@@ -306,13 +314,13 @@ public:
     Worker &operator=(const Worker &) = delete;
 
     // A question stands for the ones before it that wait still: only the newest menu asks.
-    void post(Kind kind, std::function<void(Selections &)> job)
+    void post(Kind kind, Job job)
     {
         {
             const std::lock_guard lock(mutex_);
             if (kind == Kind::question) {
                 jobs_.erase(std::remove_if(jobs_.begin(), jobs_.end(),
-                                           [](const Job &queued) {
+                                           [](const Request &queued) {
                                                return queued.kind == Kind::question;
                                            }),
                             jobs_.end());
@@ -322,34 +330,49 @@ public:
         queued_.notify_one();
     }
 
+    [[nodiscard]] std::vector<Answer> take_answers()
+    {
+        const std::lock_guard lock(mutex_);
+        return std::exchange(answers_, {});
+    }
+
 private:
-    struct Job
+    struct Request
     {
         Kind kind;
-        std::function<void(Selections &)> run;
+        Job job;
     };
 
     void run()
     {
         Selections selections(stop_);
         for (;;) {
-            Job job;
+            Request request;
             {
                 std::unique_lock lock(mutex_);
                 queued_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
                 if (stopping_)
                     return;
-                job = std::move(jobs_.front());
+                request = std::move(jobs_.front());
                 jobs_.pop_front();
             }
-            job.run(selections);
+            Answer answer = request.job(selections);
+            if (!answer)
+                continue;
+            {
+                const std::lock_guard lock(mutex_);
+                answers_.push_back(std::move(answer));
+            }
+            QMetaObject::invokeMethod(reader_, "deliver_answers", Qt::QueuedConnection);
         }
     }
 
+    ClipboardReader *reader_;
     int stop_;
     std::mutex mutex_;
     std::condition_variable queued_;
-    std::deque<Job> jobs_;
+    std::deque<Request> jobs_;
+    std::vector<Answer> answers_;
     bool stopping_ = false;
     std::thread thread_;
 };
@@ -362,8 +385,14 @@ ClipboardReader::~ClipboardReader() = default;
 ClipboardReader::Worker &ClipboardReader::worker()
 {
     if (!worker_)
-        worker_ = std::make_unique<Worker>();
+        worker_ = std::make_unique<Worker>(this);
     return *worker_;
+}
+
+void ClipboardReader::deliver_answers()
+{
+    for (const Worker::Answer &answer : worker_->take_answers())
+        answer();
 }
 
 void ClipboardReader::read(QClipboard::Mode mode, std::function<void(const Reading &)> done)
@@ -372,12 +401,12 @@ void ClipboardReader::read(QClipboard::Mode mode, std::function<void(const Readi
         done(QGuiApplication::clipboard()->text(mode));
         return;
     }
-    worker().post(Worker::Kind::read, [this, mode, done = std::move(done)](Selections &selections) {
+    worker().post(Worker::Kind::read, [mode, done = std::move(done)](Selections &selections) {
         std::optional<Reading> text = selections.text(mode);
-        Reading reading = text ? std::move(*text) : Reading(Refusal::clipboard_not_answering);
-        QMetaObject::invokeMethod(
-                this, [done, reading = std::move(reading)] { done(reading); },
-                Qt::QueuedConnection);
+        return [done,
+                reading = text ? std::move(*text) : Reading(Refusal::clipboard_not_answering)] {
+            done(reading);
+        };
     });
 }
 
@@ -389,17 +418,14 @@ void ClipboardReader::ask_for_text(QClipboard::Mode mode, QObject *context,
         return;
     }
     worker().post(Worker::Kind::question,
-                  [this, mode, context = QPointer(context),
-                   done = std::move(done)](Selections &selections) {
+                  [mode, context = QPointer(context),
+                   done = std::move(done)](Selections &selections) -> Worker::Answer {
                       const std::optional<bool> offered = selections.offers_text(mode);
                       if (!offered)
-                          return;
-                      QMetaObject::invokeMethod(
-                              this,
-                              [context, done, offered = *offered] {
-                                  if (context)
-                                      done(offered);
-                              },
-                              Qt::QueuedConnection);
+                          return {};
+                      return [context, done, offered = *offered] {
+                          if (context)
+                              done(offered);
+                      };
                   });
 }

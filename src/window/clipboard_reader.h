@@ -39,6 +39,8 @@ public:
 private:
     class Worker;
     Worker &worker();
+    // Runs the answers that the worker has for this thread.
+    Q_INVOKABLE void deliver_answers();
     // Made at the first request: a window that never pastes costs nothing.
     std::unique_ptr<Worker> worker_;
 };

@@ -5,9 +5,10 @@
     dbus-run-session -- tests/desktop/clipboard_owners.py build/src/calculator \
         build/tests/desktop/clipboard_owner
 
-With an owner that never answers (a frozen program), Ctrl+V and then 5: the 5 shows
-within ANSWERED_WITHIN and before the paste gives up, which it does with a note that
-a screen reader hears and no change to the display; the display's menu opens as soon.
+With an owner that never answers (a frozen program), Ctrl+V and then 5, and a middle
+click on the display and then 6: each digit shows within ANSWERED_WITHIN and before
+the paste gives up, which it does with a note that a screen reader hears and no
+change to the display; the display's menu opens as soon.
 With an owner of 100 MB: the menu opens as soon, and Ctrl+V is refused as too long
 without reading the text into memory (how soon is printed). The program is watched over AT-SPI,
 each event timed as it arrives; keys and clicks come from xdotool."""
@@ -104,10 +105,13 @@ def main(program, owner_program):
         def note(phrase):
             return lambda event: event[1] == "shown" and event[3] == phrase
 
-        def open_menu():
-            """Right-clicks the display; how long the menu took to show."""
+        def point_at_display():
             x, y, width, height = display.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
             xdotool("mousemove", str(x + width // 2), str(y + height // 2))
+
+        def open_menu():
+            """Right-clicks the display; how long the menu took to show."""
+            point_at_display()
             since = len(events)
             sent = time.monotonic()
             xdotool("click", "--delay", "0", "3")
@@ -117,19 +121,27 @@ def main(program, owner_program):
             xdotool("key", "Escape")
             return shown[0] - sent
 
-        # An owner that never answers.
+        # An owner that never answers: Ctrl+V, and the middle click on the display that
+        # pastes X11's selection, each followed by a digit.
         silent = take_clipboard("silent")
-        since = len(events)
-        sent = time.monotonic()
-        xdotool("key", "ctrl+v", "5")
-        typed = wait_for_event(since, lambda event: event[2] == display and event[3] == "5",
-                               "the 5 never showed")
-        refused = wait_for_event(since, note(NOT_ANSWERING), f"no note «{NOT_ANSWERING}»")
-        key_answer = typed[0] - sent
-        assert typed[0] < refused[0], "the 5 waited for the clipboard"
-        assert key_answer < ANSWERED_WITHIN, f"the 5 took {key_answer:.3f} s"
-        assert text.getText(0, -1) == "5", f"the display shows «{text.getText(0, -1)}»"
-        silent_paste = refused[0] - sent
+        key_answers = []
+        for paste, digit, shown in ((["key", "ctrl+v"], "5", "5"),
+                                    (["click", "--delay", "0", "2"], "6", "56")):
+            point_at_display()
+            since = len(events)
+            pasted = time.monotonic()
+            xdotool(*paste)
+            sent = time.monotonic()
+            xdotool("key", digit)
+            typed = wait_for_event(since, lambda event: event[2] == display and event[3] == shown,
+                                   f"{shown} never showed")
+            refused = wait_for_event(since, note(NOT_ANSWERING), f"no note «{NOT_ANSWERING}»")
+            key_answers.append(typed[0] - sent)
+            assert typed[0] < refused[0], f"the {digit} waited for the clipboard"
+            assert key_answers[-1] < ANSWERED_WITHIN, f"the {digit} took {key_answers[-1]:.3f} s"
+            assert text.getText(0, -1) == shown, f"the display shows «{text.getText(0, -1)}»"
+            silent_paste = refused[0] - pasted
+        key_answer = max(key_answers)
         silent_menu = open_menu()
         assert silent_menu < ANSWERED_WITHIN, f"the menu took {silent_menu:.3f} s"
         silent.terminate()
@@ -146,8 +158,8 @@ def main(program, owner_program):
         large_paste = refused[0] - sent
         growth = peak_memory(calculator) - before
         assert growth < LARGEST_GROWTH, f"the peak memory grew by {growth} bytes"
-        assert text.getText(0, -1) == "5", f"the display shows «{text.getText(0, -1)}»"
-    print(f"Clipboard that never answers: a key typed after Ctrl+V answered in "
+        assert text.getText(0, -1) == "56", f"the display shows «{text.getText(0, -1)}»"
+    print(f"Clipboard that never answers: a key typed after Ctrl+V or a middle click answered in "
           f"{key_answer * 1000:.0f} ms, the paste gave up in {silent_paste:.2f} s, the menu "
           f"opened in {silent_menu * 1000:.0f} ms. Clipboard of 100 MB: the menu opened in "
           f"{large_menu * 1000:.0f} ms, the paste was refused in {large_paste * 1000:.0f} ms, "
