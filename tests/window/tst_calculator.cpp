@@ -182,6 +182,8 @@ private slots:
     void refused_paste_says_why();
     void paste_item_needs_text_on_the_clipboard();
     void middle_click_pastes_the_selection();
+    void long_clipboard_is_read_whole_data();
+    void long_clipboard_is_read_whole();
     void refused_key_shows_at_the_display();
     void closing_the_window_ends_the_event_loop();
 };
@@ -842,6 +844,39 @@ void TestCalculator::middle_click_pastes_the_selection()
     QTest::mouseClick(calculator.label(), Qt::MiddleButton);
     // The text comes once its owner, this test's own clipboard, gives it.
     QTRY_COMPARE(calculator.display(), "1+41");
+}
+
+// A long text is read in many pieces (on X11, 64 KiB each, and above 16 MB in the
+// owner's steps), all of which count: spaces are skipped wherever they end, and what
+// follows them is typed or refused as a short text would be.
+void TestCalculator::long_clipboard_is_read_whole_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("note");
+
+    const QString pieces(200'000, u' ');
+    const QString steps(20'000'000, u' ');
+    QTest::newRow("spaces in pieces, then a digit") << pieces + "7"
+                                                    << "7" << QString();
+    QTest::newRow("spaces in pieces, then 17 digits") << pieces + "12345678901234567"
+                                                      << "0" << text_of(Refusal::paste_too_long);
+    QTest::newRow("spaces in steps, then a digit") << steps + "7"
+                                                   << "7" << QString();
+}
+
+void TestCalculator::long_clipboard_is_read_whole()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, display);
+    QFETCH(QString, note);
+
+    Calculator calculator;
+    QApplication::clipboard()->setText(clipboard);
+    const DisplayLabel *label = window_driver::display(calculator.window);
+    QTest::keyClick(calculator.key("5"), Qt::Key_V, Qt::ControlModifier);
+    QTRY_COMPARE(calculator.display(), display);
+    QTRY_COMPARE(label->note(), note);
 }
 
 // A key that the full display drops leaves its text and style as they were, and shows
