@@ -5,7 +5,7 @@
 # Runs apt-get only for what is missing.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config qt6-base-dev libgmp-dev
+packages=(cmake g++ make pkg-config qt6-base-dev libgmp-dev libxcb1-dev
           fonts-crosextra-carlito fonts-dejavu-core)
 # The source and binary packages, built by dpkg-buildpackage with debhelper; the tests
 # that run during the build need the fonts above and adwaita-qt6 below.
@@ -25,7 +25,7 @@ if [[ "${1:-}" == test ]]; then
 fi
 if [[ "${1:-}" == bench ]]; then
     # espeak-ng and sox measure how long speech takes (bench/speech_lengths.sh).
-    packages+=(libbenchmark-dev time libxcb1-dev xvfb valgrind espeak-ng sox)
+    packages+=(libbenchmark-dev time xvfb valgrind espeak-ng sox)
 fi
 
 missing=()

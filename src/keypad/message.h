@@ -38,6 +38,8 @@ enum class Refusal {
     paste_too_long,
     // The pasted text holds a character that no key types.
     no_key_for_character,
+    // The clipboard's owner gave no text in time: a program that does not answer.
+    clipboard_not_answering,
 };
 
 // How a refusal's note can show the character that no key types: as itself, or, for one
@@ -73,6 +75,8 @@ enum class CharacterSight {
                     .arg(character, code_of(character.toUcs4().value(0)));
         }
         Q_UNREACHABLE();
+    case Refusal::clipboard_not_answering:
+        return QStringLiteral("Буфер обмена не отвечает");
     }
     Q_UNREACHABLE();
 }

@@ -2,6 +2,7 @@
 #include "calculator.h"
 
 #include "accessible_display.h"
+#include "clipboard_reader.h"
 #include "display_label.h"
 #include "display_style.h"
 #include "key_style.h"
@@ -9,6 +10,7 @@
 #include "typing.h"
 #include "ui_design_calculator.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QIcon>
@@ -26,7 +28,8 @@ constexpr std::chrono::milliseconds typed_key_looks_pressed{ 120 };
 
 } // namespace
 
-MainWindow::MainWindow() : ui(std::make_unique<Ui_MainWindow>())
+MainWindow::MainWindow()
+    : ui(std::make_unique<Ui_MainWindow>()), clipboard_reader_(new ClipboardReader(this))
 {
     AccessibleDisplay::install();
     ui->setupUi(this);
@@ -56,6 +59,13 @@ MainWindow::MainWindow() : ui(std::make_unique<Ui_MainWindow>())
     connect(ui->screen, &DisplayLabel::copy_whole_value_requested, this,
             &MainWindow::copy_whole_value);
     connect(ui->screen, &DisplayLabel::paste_requested, this, &MainWindow::paste);
+    // Enabled until the clipboard's owner says it holds no text: an owner that does not
+    // answer, or answers slowly, cannot keep the menu from opening.
+    connect(ui->screen, &DisplayLabel::paste_offered, this, [this](QAction *paste_item) {
+        clipboard_reader_->ask_for_text(
+                QClipboard::Clipboard, paste_item,
+                [paste_item](bool offered) { paste_item->setEnabled(offered); });
+    });
     // The Tab chain runs round the keys in the order of their creation and on to the
     // display, made before them; the window opens on the first key.
     keys.first()->setFocus();
@@ -177,18 +187,24 @@ bool MainWindow::move_focus_on_the_grid(const QKeyEvent &key)
 }
 
 // Typed key by key, all of it or none: what would not fit the display, or holds a
-// character that no key types, changes nothing, and the display says why.
+// character that no key types, changes nothing, and the display says why. The text
+// comes when its owner gives it, and the window answers keys meanwhile; an owner that
+// gives none in time changes nothing either.
 void MainWindow::paste(QClipboard::Mode mode)
 {
-    const std::variant<Keypad::Display, Keypad::PasteRefused> pasted =
-            keypad_.paste(QGuiApplication::clipboard()->text(mode));
-    if (const auto *shown = std::get_if<Keypad::Display>(&pasted)) {
-        show_on_display(*shown);
-        return;
-    }
-    const auto &refused = std::get<Keypad::PasteRefused>(pasted);
-    ui->screen->show_note(text_of(refused.refusal, refused.character,
-                                  DisplayLabel::sight_in_note(refused.character)));
+    clipboard_reader_->read(mode, [this](const ClipboardReader::Reading &reading) {
+        const auto *text = std::get_if<QString>(&reading);
+        const std::variant<Keypad::Display, Keypad::PasteRefused> pasted = text
+                ? keypad_.paste(*text)
+                : Keypad::PasteRefused{ std::get<Refusal>(reading), QString() };
+        if (const auto *shown = std::get_if<Keypad::Display>(&pasted)) {
+            show_on_display(*shown);
+            return;
+        }
+        const auto &refused = std::get<Keypad::PasteRefused>(pasted);
+        ui->screen->show_note(text_of(refused.refusal, refused.character,
+                                      DisplayLabel::sight_in_note(refused.character)));
+    });
 }
 
 void MainWindow::copy_display()

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class ClipboardReader;
 class QKeyEvent;
 class QPushButton;
 class QTimer;
@@ -48,6 +49,7 @@ private:
     void show_on_display(const Keypad::Display &display);
 
     std::unique_ptr<Ui_MainWindow> ui;
+    ClipboardReader *clipboard_reader_;
     Keypad keypad_;
     QHash<QString, QPushButton *> keys_by_caption_;
     // For each key, the moment a typed key looks pressed.

@@ -328,7 +328,8 @@ QMenu *DisplayLabel::open_menu(const QPoint &at)
     }
     QAction *paste = menu->addAction(text_of(Phrase::paste), this,
                                      [this] { emit paste_requested(QClipboard::Clipboard); });
-    paste->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+    // Asking the clipboard here would wait for its owner: the window answers for it.
+    emit paste_offered(paste);
     menu->popup(at);
     return menu;
 }

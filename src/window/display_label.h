@@ -16,6 +16,7 @@
 #include <optional>
 #include <utility>
 
+class QAction;
 class QMenu;
 
 // The label that the form makes its display. Screen readers are told of it as the
@@ -95,6 +96,9 @@ signals:
     void copy_whole_value_requested();
     // The menu's «Вставить» (the clipboard) and the middle click (X11's selection).
     void paste_requested(QClipboard::Mode mode);
+    // The menu's «Вставить» as the menu opens, for the window to disable when the
+    // clipboard holds no text.
+    void paste_offered(QAction *paste_item);
 
 protected:
     bool event(QEvent *event) override;

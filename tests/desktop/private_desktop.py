@@ -120,3 +120,11 @@ def spoken_words():
     cases = re.findall(r'case SpokenWord::(\w+):\s*return QStringLiteral\("([^"]*)"\);',
                        header.read_text())
     return dict(cases)
+
+
+def notice_words(pyatspi, notice):
+    """What a screen reader says of a notice: the names of the labels that name it."""
+    for relation in notice.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            return " ".join(relation.getTarget(i).name for i in range(relation.getNTargets()))
+    return notice.name

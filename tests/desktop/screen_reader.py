@@ -22,7 +22,7 @@ import subprocess
 import sys
 
 from designed_form import KEY_NAMES, TITLE
-from private_desktop import descendants, end_on_termination, spoken_words, \
+from private_desktop import descendants, end_on_termination, notice_words, spoken_words, \
     start_accessibility_bus, start_display, start_with_accessibility, wait_until, window_titled
 
 TIMEOUT = 10  # seconds, for each thing the check waits for
@@ -56,14 +56,6 @@ SEQUENCES = [
 ]
 # What the full display tells of a dropped key: the last row ends with one.
 DISPLAY_FULL = "Дисплей заполнен"
-
-
-def notice_words(pyatspi, notice):
-    """What a screen reader says of a notice: the names of the labels that name it."""
-    for relation in notice.getRelationSet():
-        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
-            return " ".join(relation.getTarget(i).name for i in range(relation.getNTargets()))
-    return notice.name
 
 
 def notice_line(pyatspi, notice):

@@ -189,6 +189,8 @@ private slots:
     void refused_character_is_named();
     void paste_item_needs_text_on_the_clipboard();
     void middle_click_pastes_the_selection();
+    void long_clipboard_is_read_whole_data();
+    void long_clipboard_is_read_whole();
     void refused_key_shows_at_the_display();
     void typed_key_looks_pressed_for_a_moment();
     void closing_the_window_ends_the_event_loop();
@@ -911,16 +913,21 @@ void TestCalculator::paste_item_needs_text_on_the_clipboard()
 {
     for (const QString &clipboard : { QString(), QString("7×6") }) {
         Calculator calculator;
-        QApplication::clipboard()->setText(clipboard);
+        // Emptied, X11's clipboard has no owner; an empty text would still be a text.
+        if (clipboard.isEmpty())
+            QApplication::clipboard()->clear();
+        else
+            QApplication::clipboard()->setText(clipboard);
         QMenu *menu = calculator.right_click_display();
         QVERIFY(menu);
         QAction *paste = menu->actions().last();
         QCOMPARE(paste->text(), text_of(Phrase::paste));
-        QCOMPARE(paste->isEnabled(), !clipboard.isEmpty());
+        // On X11 the clipboard's owner, this test, answers once the events run.
+        QTRY_COMPARE(paste->isEnabled(), !clipboard.isEmpty());
         if (paste->isEnabled())
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
         menu->close();
-        QCOMPARE(calculator.display(), clipboard.isEmpty() ? QString("0") : clipboard);
+        QTRY_COMPARE(calculator.display(), clipboard.isEmpty() ? QString("0") : clipboard);
     }
 }
 
@@ -935,7 +942,41 @@ void TestCalculator::middle_click_pastes_the_selection()
     clipboard->setText("41", QClipboard::Selection);
     QTRY_COMPARE(clipboard->text(QClipboard::Selection), "41");
     QTest::mouseClick(calculator.label(), Qt::MiddleButton);
-    QCOMPARE(calculator.display(), "1+41");
+    // The text comes once its owner, this test's own clipboard, gives it.
+    QTRY_COMPARE(calculator.display(), "1+41");
+}
+
+// A long text is read in many pieces (on X11, 64 KiB each, and above 16 MB in the
+// owner's steps), all of which count: spaces are skipped wherever they end, and what
+// follows them is typed or refused as a short text would be.
+void TestCalculator::long_clipboard_is_read_whole_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("note");
+
+    const QString pieces(200'000, u' ');
+    const QString steps(20'000'000, u' ');
+    QTest::newRow("spaces in pieces, then a digit") << pieces + "7"
+                                                    << "7" << QString();
+    QTest::newRow("spaces in pieces, then 17 digits") << pieces + "12345678901234567"
+                                                      << "0" << text_of(Refusal::paste_too_long);
+    QTest::newRow("spaces in steps, then a digit") << steps + "7"
+                                                   << "7" << QString();
+}
+
+void TestCalculator::long_clipboard_is_read_whole()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, display);
+    QFETCH(QString, note);
+
+    Calculator calculator;
+    QApplication::clipboard()->setText(clipboard);
+    const DisplayLabel *label = window_driver::display(calculator.window);
+    QTest::keyClick(calculator.key("5"), Qt::Key_V, Qt::ControlModifier);
+    QTRY_COMPARE(calculator.display(), display);
+    QTRY_COMPARE(label->note(), note);
 }
 
 // A key that the full display drops leaves its text and style as they were, and shows

@@ -1,0 +1,194 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Whatever program owns X11's clipboard, the calculator keeps answering.
+
+    dbus-run-session -- tests/desktop/clipboard_owners.py build/src/calculator \
+        build/tests/desktop/clipboard_owner
+
+With an owner that never answers (a frozen program), Ctrl+V and then 5, and a middle
+click on the display and then 6: each digit shows within ANSWERED_WITHIN and before
+the paste gives up, which it does with a note that a screen reader hears and no
+change to the display; the display's menu opens as soon.
+With an owner of 100 MB: the menu opens as soon, and Ctrl+V is refused as too long
+without reading the text into memory (how soon is printed). The program is watched over AT-SPI,
+each event timed as it arrives; keys and clicks come from xdotool."""
+
+import contextlib
+import os
+import re
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+from designed_form import TITLE
+from private_desktop import descendants, end_on_termination, notice_words, start, \
+    start_accessibility_bus, start_display, start_with_accessibility, wait_until, window_titled
+
+TIMEOUT = 30  # seconds, for each thing the check waits for
+# How soon a key, or the display's menu, must be answered whatever the clipboard does.
+ANSWERED_WITHIN = 0.2  # seconds
+# How much the calculator's peak memory may grow while it refuses 100 MB.
+LARGEST_GROWTH = 16 << 20  # bytes
+LARGE_CLIPBOARD = 100_000_000  # characters
+
+
+def refusal(name):
+    """A note's text, as message.h writes it."""
+    header = Path(__file__).resolve().parents[2] / "src" / "keypad" / "message.h"
+    return re.search(rf'case Refusal::{name}:\s*return QStringLiteral\("([^"]*)"\)',
+                     header.read_text()).group(1)
+
+
+NOT_ANSWERING = refusal("clipboard_not_answering")
+TOO_LONG = refusal("paste_too_long")
+
+
+def peak_memory(process):
+    status = Path(f"/proc/{process.pid}/status").read_text()
+    return int(re.search(r"^VmHWM:\s*(\d+) kB", status, re.MULTILINE).group(1)) * 1024
+
+
+def main(program, owner_program):
+    end_on_termination()
+    with contextlib.ExitStack() as stack:
+        start_display(stack, TIMEOUT)
+        start_accessibility_bus(stack, TIMEOUT)
+        # Only once the accessibility bus is up: the client connects on import.
+        import pyatspi
+        from gi.repository import GLib
+
+        # Each change of a name and each showing, with the moment it came, the object's
+        # words and its role, read as it comes: a menu is gone once it closes.
+        events = []
+
+        def record(kind, words):
+            def append(event):
+                # An object already gone when its event is read is no news.
+                with contextlib.suppress(GLib.GError):
+                    role = event.source.getRole()
+                    events.append((time.monotonic(), kind, event.source, words(event.source, role),
+                                   role))
+            return append
+
+        def notice(source, role):
+            return notice_words(pyatspi, source) if role == pyatspi.ROLE_NOTIFICATION else None
+
+        pyatspi.Registry.registerEventListener(record("name", lambda source, _: source.name),
+                                               "object:property-change:accessible-name")
+        focusing = record("focused", lambda source, _: source.name)
+        pyatspi.Registry.registerEventListener(
+            lambda event: event.detail1 and focusing(event), "object:state-changed:focused")
+        showing = record("shown", notice)
+        pyatspi.Registry.registerEventListener(
+            lambda event: event.detail1 and showing(event), "object:state-changed:showing")
+
+        calculator = start_with_accessibility(stack, program, TIMEOUT)
+
+        def window():
+            return window_titled(pyatspi, TITLE)
+
+        wait_until(lambda: window() is not None, lambda: f"no window «{TITLE}»", TIMEOUT)
+        display = next(widget for widget in descendants(window())
+                       if widget.getRole() == pyatspi.ROLE_NOTIFICATION)
+        text = display.queryText()
+
+        def xdotool(*arguments):
+            return subprocess.run(["xdotool", *arguments], check=True, timeout=TIMEOUT,
+                                  capture_output=True, text=True).stdout
+
+        window_id = xdotool("search", "--sync", "--name", f"^{TITLE}$").split()[0]
+        xdotool("windowfocus", "--sync", window_id)
+        wait_until(lambda: window().getState().contains(pyatspi.STATE_ACTIVE),
+                   lambda: "the window never became active", TIMEOUT)
+
+        def take_clipboard(content):
+            owner = start(stack, [owner_program, content], TIMEOUT, stdout=subprocess.PIPE,
+                          env=dict(os.environ, QT_QPA_PLATFORM="xcb"))
+            assert owner.stdout.readline().strip() == b"owner", "the owner took no clipboard"
+            return owner
+
+        def first_event(since, wanted):
+            return next((event for event in events[since:] if wanted(event)), None)
+
+        def wait_for_event(since, wanted, what):
+            wait_until(lambda: first_event(since, wanted) is not None, lambda: what, TIMEOUT)
+            return first_event(since, wanted)
+
+        def note(phrase):
+            return lambda event: event[1] == "shown" and event[3] == phrase
+
+        def point_at_display():
+            x, y, width, height = display.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            xdotool("mousemove", str(x + width // 2), str(y + height // 2))
+
+        def open_menu():
+            """Right-clicks the display; how long the menu took to show."""
+            point_at_display()
+            since = len(events)
+            sent = time.monotonic()
+            xdotool("click", "--delay", "0", "3")
+            shown = wait_for_event(since, lambda event: event[1] == "shown"
+                                   and event[4] == pyatspi.ROLE_POPUP_MENU,
+                                   "the display's menu never opened")
+            # The menu is told as shown before it holds the keyboard, which a key sent
+            # too soon would pass by to the calculator. Down, which on the keys only moves
+            # the focus, is sent until the menu takes it and stands on an item.
+            since = len(events)
+            def menu_took_down():
+                xdotool("key", "Down")
+                return first_event(since, lambda event: event[1] == "focused"
+                                   and event[4] == pyatspi.ROLE_MENU_ITEM) is not None
+
+            wait_until(menu_took_down, lambda: "the display's menu never took the keyboard",
+                       TIMEOUT)
+            xdotool("key", "Escape")
+            return shown[0] - sent
+
+        # An owner that never answers: Ctrl+V, and the middle click on the display that
+        # pastes X11's selection, each followed by a digit.
+        silent = take_clipboard("silent")
+        key_answers = []
+        for paste, digit, shown in ((["key", "ctrl+v"], "5", "5"),
+                                    (["click", "--delay", "0", "2"], "6", "56")):
+            point_at_display()
+            since = len(events)
+            pasted = time.monotonic()
+            xdotool(*paste)
+            sent = time.monotonic()
+            xdotool("key", digit)
+            typed = wait_for_event(since, lambda event: event[2] == display and event[3] == shown,
+                                   f"{shown} never showed")
+            refused = wait_for_event(since, note(NOT_ANSWERING), f"no note «{NOT_ANSWERING}»")
+            key_answers.append(typed[0] - sent)
+            assert typed[0] < refused[0], f"the {digit} waited for the clipboard"
+            assert key_answers[-1] < ANSWERED_WITHIN, f"the {digit} took {key_answers[-1]:.3f} s"
+            assert text.getText(0, -1) == shown, f"the display shows «{text.getText(0, -1)}»"
+            silent_paste = refused[0] - pasted
+        key_answer = max(key_answers)
+        silent_menu = open_menu()
+        assert silent_menu < ANSWERED_WITHIN, f"the menu took {silent_menu:.3f} s"
+        silent.terminate()
+
+        # An owner of 100 MB.
+        take_clipboard(str(LARGE_CLIPBOARD))
+        large_menu = open_menu()
+        assert large_menu < ANSWERED_WITHIN, f"the menu took {large_menu:.3f} s"
+        before = peak_memory(calculator)
+        since = len(events)
+        sent = time.monotonic()
+        xdotool("key", "ctrl+v")
+        refused = wait_for_event(since, note(TOO_LONG), f"no note «{TOO_LONG}»")
+        large_paste = refused[0] - sent
+        growth = peak_memory(calculator) - before
+        assert growth < LARGEST_GROWTH, f"the peak memory grew by {growth} bytes"
+        assert text.getText(0, -1) == "56", f"the display shows «{text.getText(0, -1)}»"
+    print(f"Clipboard that never answers: a key typed after Ctrl+V or a middle click answered in "
+          f"{key_answer * 1000:.0f} ms, the paste gave up in {silent_paste:.2f} s, the menu "
+          f"opened in {silent_menu * 1000:.0f} ms. Clipboard of 100 MB: the menu opened in "
+          f"{large_menu * 1000:.0f} ms, the paste was refused in {large_paste * 1000:.0f} ms, "
+          f"the peak memory grew by {growth / 2**20:.1f} MiB.")
+
+
+if __name__ == "__main__":
+    main(*sys.argv[1:])
