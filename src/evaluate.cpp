@@ -78,6 +78,8 @@ const char *key_word_of(evaluator::Reason reason)
         return "unknown-character";
     case Reason::division_by_zero:
         return "division-by-zero";
+    case Reason::zero_to_negative_power:
+        return "zero-to-negative-power";
     case Reason::call_of_non_function:
         return "call-of-non-function";
     case Reason::missing_argument:
@@ -231,8 +233,7 @@ int main(int argc, char *argv[])
         if (std::string_view(argv[argument]) == "--why") {
             why = Why::told;
         } else {
-            std::fprintf(stderr, "evaluate: unknown option: %s\n%s", argv[argument],
-                         usage.data());
+            std::fprintf(stderr, "evaluate: unknown option: %s\n%s", argv[argument], usage.data());
             return 2;
         }
     }

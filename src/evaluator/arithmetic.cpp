@@ -308,7 +308,7 @@ Step integer_power(const mpz_class &base, const mpz_class &exponent, Number &res
     // These never grow, whatever the exponent.
     if (sgn(base) == 0) {
         if (sgn(exponent) < 0)
-            return Reason::division_by_zero;
+            return Reason::zero_to_negative_power;
         result = std::int64_t{ sgn(exponent) == 0 ? 1 : 0 };
         return std::nullopt;
     }
@@ -347,7 +347,7 @@ Step integer_power(const mpz_class &base, const mpz_class &exponent, Number &res
 std::variant<double, Reason> real_power(double base, double exponent)
 {
     if (base == 0 && exponent < 0)
-        return Reason::division_by_zero;
+        return Reason::zero_to_negative_power;
     const double power = std::pow(base, exponent);
     // From finite operands, a non-finite power is too large for binary64, or (NaN) a
     // negative base to a non-integral exponent.

@@ -40,7 +40,8 @@ enum class Reason : std::uint8_t {
     missing_operator, // an operand right after an operand: (2)3, 2sqrt
     unknown_character, // a character outside the syntax (×, a space)
     // Division by zero.
-    division_by_zero, // x/0, x//0, 0**-n
+    division_by_zero, // x/0, x//0
+    zero_to_negative_power, // 0**-n
     // Other failures.
     call_of_non_function, // "(" right after an operand that is no function: 2(3), (2)(3)
     missing_argument, // a call with nothing between its brackets: sqrt()
@@ -72,6 +73,7 @@ enum class Reason : std::uint8_t {
     case Reason::unknown_character:
         return Failure::malformed;
     case Reason::division_by_zero:
+    case Reason::zero_to_negative_power:
         return Failure::division_by_zero;
     case Reason::call_of_non_function:
     case Reason::missing_argument:

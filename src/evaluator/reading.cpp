@@ -419,7 +419,7 @@ bool Reader::operand_comes(const Lexeme &lexeme)
         // Any other name is no value; inf and nan are what the text form writes for
         // values that no literal reads.
         fail(lexeme.text == "inf" || lexeme.text == "nan" ? Reason::not_finite
-                                                           : Reason::unknown_name,
+                                                          : Reason::unknown_name,
              lexeme.text);
         break;
     case Token::star:
@@ -480,14 +480,12 @@ bool Reader::no_operand(const Lexeme &lexeme)
                               : malformed(Reason::missing_left_operand, lexeme.text);
     case Token::close:
         if (previous_.token == Token::open)
-            return malformed(Reason::empty_brackets,
-                             text_.substr(offset_of(previous_.text), 2));
+            return malformed(Reason::empty_brackets, text_.substr(offset_of(previous_.text), 2));
         return after_operator ? malformed(Reason::missing_operand, previous_.text)
                               : malformed(Reason::unopened_bracket, lexeme.text);
     case Token::end:
-        return previous_.token == Token::end
-                ? malformed(Reason::nothing_to_compute, lexeme.text)
-                : malformed(Reason::missing_operand, previous_.text);
+        return previous_.token == Token::end ? malformed(Reason::nothing_to_compute, lexeme.text)
+                                             : malformed(Reason::missing_operand, previous_.text);
     case Token::integer:
     case Token::real:
     case Token::name:
@@ -503,8 +501,7 @@ bool Reader::no_operand(const Lexeme &lexeme)
 bool Reader::no_operator(const Lexeme &lexeme)
 {
     // 1.2.3 reads as the numbers 1.2 and .3, and 1.. as 1. and a lone point.
-    const bool number_before =
-            previous_.token == Token::integer || previous_.token == Token::real;
+    const bool number_before = previous_.token == Token::integer || previous_.token == Token::real;
     if (number_before && lexeme.text.front() == '.')
         return malformed(Reason::extra_point, lexeme.text.substr(0, 1));
     if (lexeme.token == Token::invalid)

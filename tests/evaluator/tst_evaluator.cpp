@@ -731,7 +731,8 @@ void TestEvaluator::reasons_and_places_data()
     fails("unknown character, all its bytes", "2\u00d73", Reason::unknown_character, 1, 2);
     fails("space", "2 +3", Reason::unknown_character, 1, 1);
     fails("division by zero", "1+1/0", Reason::division_by_zero, 3, 1);
-    fails("zero to a negative power", "0**-1", Reason::division_by_zero, 1, 2);
+    fails("zero to a negative power", "0**-1", Reason::zero_to_negative_power, 1, 2);
+    fails("real zero to a negative power", "0.0**-1", Reason::zero_to_negative_power, 3, 2);
     fails("number called", "2(3)", Reason::call_of_non_function, 1, 1);
     fails("brackets called", "(2)(3)", Reason::call_of_non_function, 3, 1);
     fails("call without argument", "1+sqrt()", Reason::missing_argument, 6, 2);
