@@ -5,6 +5,7 @@
 #include "display_style.h"
 #include "key_style.h"
 #include "message.h"
+#include "spoken_form.h"
 #include "typing.h"
 #include "ui_design_calculator.h"
 
@@ -300,12 +301,20 @@ void MainWindow::show_on_display(const Keypad::Display &display)
 {
     ui->screen->setStyleSheet(style_sheet_of(display.look));
     ui->screen->show_text(display.text);
-    // A key that the full display drops shows that it did, beside the display as it was.
+    const std::optional<Keypad::Failure> &failure = keypad_.failure();
+    // A key that the full display drops shows that it did, beside the display as it was;
+    // a failed result key's message shows why until a key changes the display.
     if (display.announcement == Keypad::Announcement::display_full)
         ui->screen->show_note(text_of(Refusal::display_full));
+    else if (failure)
+        ui->screen->show_lasting_note(failure->note());
     else
         ui->screen->hide_note();
     // A screen reader follows the focus, which stays on the pressed key: what the key's
-    // name does not tell, the display announces itself.
-    AccessibleDisplay::announce(ui->screen, display.announcement);
+    // name does not tell, the display announces itself; a message, with its reason.
+    if (failure && display.announcement == Keypad::Announcement::display)
+        AccessibleDisplay::tell(ui->screen,
+                                failure_announcement(spoken_form(display.text), failure->note()));
+    else
+        AccessibleDisplay::announce(ui->screen, display.announcement);
 }

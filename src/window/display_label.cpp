@@ -239,6 +239,13 @@ void DisplayLabel::show_note(const QString &note)
     update();
 }
 
+void DisplayLabel::show_lasting_note(const QString &note)
+{
+    note_timer_.stop();
+    shown_note_ = note;
+    update();
+}
+
 void DisplayLabel::hide_note()
 {
     note_timer_.stop();

@@ -15,8 +15,9 @@
 // has to stay as it is for them to hear the results.
 //
 // Besides its text it draws two signs of its own, which change neither its text nor
-// its style sheet: a frame while it has the focus after keyboard use, and for a
-// moment a short note along its top edge, telling why a key or a paste changed nothing.
+// its style sheet: a frame while it has the focus after keyboard use, and a short note
+// along its top edge, telling for a moment why a key or a paste changed nothing, or
+// while a message shows, why a result key failed.
 //
 // A label keeps its caret to itself, where no screen reader can follow it. The display
 // keeps the caret and the selection's anchor itself, moves them for the keys and the
@@ -52,6 +53,8 @@ public:
 
     // Shows the note for a moment, or for longer if shown again meanwhile.
     void show_note(const QString &note);
+    // Shows the note until it is hidden.
+    void show_lasting_note(const QString &note);
     void hide_note();
     // The note shown, or none.
     [[nodiscard]] const QString &note() const { return shown_note_; }
