@@ -164,6 +164,13 @@ void TestKeypad::press_data()
     QTest::newRow("= ×× is a power, fitted")
             << "2 × × 6 4 ="
             << "1.8446744074e+19" << Look::medium_entry << "1.8446744074e+19";
+    // 2**332 = 8.74900289913|2047… (python3: format(Decimal(2**332), ".10e")): rounded at
+    // the last digit that fits.
+    QTest::newRow("= ×× fitted, rounded at its last digit")
+            << "2 × × 3 3 2 ="
+            << "8.7490028991e+99" << Look::medium_entry << "8.7490028991e+99";
+    QTest::newRow("= power too large to afford is refused, not computed")
+            << "( 9 × × 9 9 9 ) × × 9 9 9 9 9 =" << error << Look::message << "";
     QTest::newRow("= power of ten fitted") << "1 0 × × 2 0 ="
                                            << "1e+20" << Look::large_entry << "1e+20";
     QTest::newRow("= real power fitted")
