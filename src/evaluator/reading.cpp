@@ -319,10 +319,14 @@ private:
 
     std::string_view text_;
     Scanner scanner_{ {} };
-    // The lexeme read last, and the one before it; a token of end stands for none before
-    // the first.
-    Lexeme current_{};
-    Lexeme previous_{};
+    // The lexeme read last, and the one before it, a token of end standing for none before
+    // the first: each is read into the room of the one before the last, where it stays
+    // until the next but one, and is never copied (a copy of what was just written
+    // would wait for the writing to finish).
+    Lexeme lexemes_[2]{};
+    std::uint8_t current_ = 0;
+    [[nodiscard]] const Lexeme &current() const { return lexemes_[current_]; }
+    [[nodiscard]] const Lexeme &previous() const { return lexemes_[current_ ^ 1]; }
     Expecting expecting_ = Expecting::operand;
     std::vector<Open> open_;
     // Where each binary operator and each function's name on open_ stands in the text, in
@@ -344,7 +348,7 @@ Outcome Reader::read(std::string_view text)
 {
     text_ = text;
     scanner_ = Scanner(text);
-    current_ = Lexeme{ Token::end, Reason::nothing_to_compute, text.substr(0, 0) };
+    lexemes_[current_] = Lexeme{ Token::end, Reason::nothing_to_compute, text.substr(0, 0) };
     expecting_ = Expecting::operand;
     open_.clear();
     places_.clear();
@@ -371,19 +375,18 @@ Outcome Reader::read(std::string_view text)
 
 const Lexeme &Reader::next()
 {
-    previous_ = current_;
-    current_ = scanner_.scan();
-    return current_;
+    current_ ^= 1;
+    return *new (&lexemes_[current_]) Lexeme(scanner_.scan());
 }
 
 // text := sum end, read as a sequence of operands and what follows each.
 bool Reader::well_formed_to_the_end()
 {
     for (;;) {
-        const Lexeme lexeme = next();
+        const Lexeme &lexeme = next();
         const bool well_formed =
                 expecting_ == Expecting::operand ? operand_comes(lexeme) : operand_follows(lexeme);
-        if (!well_formed || lexeme.token == Token::end)
+        if (!well_formed || current().token == Token::end)
             return well_formed;
     }
 }
@@ -468,24 +471,24 @@ bool Reader::operand_follows(const Lexeme &lexeme)
 
 bool Reader::no_operand(const Lexeme &lexeme)
 {
-    const bool after_operator = previous_.token == Token::plus || previous_.token == Token::minus
-            || previous_.token == Token::star || previous_.token == Token::double_star
-            || previous_.token == Token::slash || previous_.token == Token::double_slash;
+    const bool after_operator = previous().token == Token::plus || previous().token == Token::minus
+            || previous().token == Token::star || previous().token == Token::double_star
+            || previous().token == Token::slash || previous().token == Token::double_slash;
     switch (lexeme.token) {
     case Token::star:
     case Token::double_star:
     case Token::slash:
     case Token::double_slash:
-        return after_operator ? malformed(Reason::missing_operand, previous_.text)
+        return after_operator ? malformed(Reason::missing_operand, previous().text)
                               : malformed(Reason::missing_left_operand, lexeme.text);
     case Token::close:
-        if (previous_.token == Token::open)
-            return malformed(Reason::empty_brackets, text_.substr(offset_of(previous_.text), 2));
-        return after_operator ? malformed(Reason::missing_operand, previous_.text)
+        if (previous().token == Token::open)
+            return malformed(Reason::empty_brackets, text_.substr(offset_of(previous().text), 2));
+        return after_operator ? malformed(Reason::missing_operand, previous().text)
                               : malformed(Reason::unopened_bracket, lexeme.text);
     case Token::end:
-        return previous_.token == Token::end ? malformed(Reason::nothing_to_compute, lexeme.text)
-                                             : malformed(Reason::missing_operand, previous_.text);
+        return previous().token == Token::end ? malformed(Reason::nothing_to_compute, lexeme.text)
+                                             : malformed(Reason::missing_operand, previous().text);
     case Token::integer:
     case Token::real:
     case Token::name:
@@ -501,7 +504,7 @@ bool Reader::no_operand(const Lexeme &lexeme)
 bool Reader::no_operator(const Lexeme &lexeme)
 {
     // 1.2.3 reads as the numbers 1.2 and .3, and 1.. as 1. and a lone point.
-    const bool number_before = previous_.token == Token::integer || previous_.token == Token::real;
+    const bool number_before = previous().token == Token::integer || previous().token == Token::real;
     if (number_before && lexeme.text.front() == '.')
         return malformed(Reason::extra_point, lexeme.text.substr(0, 1));
     if (lexeme.token == Token::invalid)
@@ -526,7 +529,7 @@ void Reader::open_binary(const Lexeme &lexeme)
 void Reader::open_call(const Function *function, const Lexeme &callee)
 {
     if (scanner_.peek() == Token::close) {
-        const std::size_t open = offset_of(current_.text);
+        const std::size_t open = offset_of(current().text);
         next();
         fail(Reason::missing_argument, text_.substr(open, 2));
         expecting_ = Expecting::operator_or_end;
