@@ -19,6 +19,7 @@
 #include "arithmetic.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
@@ -266,6 +267,118 @@ using Open = std::variant<Binary, Negation, Group, Call>;
 // the memory a deep text touches costs more than the computing.
 static_assert(sizeof(Open) == 2);
 
+// The values of the operands read and not yet taken by their operators. The two read last
+// stay Numbers, ready for an operation, in two rooms that take turns at the top; those below
+// them, each waiting for its operator, are packed in 9 bytes (a machine integer's or a real's
+// bits, and its kind) rather than a Number's 24, and a GMP integer among them keeps its
+// limbs apart.
+class Values
+{
+public:
+    // Room for a new value on top, which becomes the one read last.
+    Number &push()
+    {
+        if (held_ == 2)
+            pack(rooms_[top_ ^ 1]);
+        if (held_ > 0)
+            top_ ^= 1;
+        held_ = held_ == 2 ? 2 : held_ + 1;
+        return rooms_[top_];
+    }
+
+    Number &top() { return rooms_[top_]; }
+    Number take_top() { return std::move(rooms_[top_]); }
+
+    // Operates on the value below the top and the top; the result takes both places.
+    template<typename Operation>
+    Step combine(Operation operation)
+    {
+        const Step step = operation(rooms_[top_ ^ 1], rooms_[top_]);
+        top_ ^= 1;
+        if (kinds_.empty())
+            held_ = 1;
+        else
+            unpack(rooms_[top_ ^ 1]);
+        return step;
+    }
+
+    // Empties the stack.
+    void clear()
+    {
+        held_ = 0;
+        kinds_.clear();
+        words_.clear();
+        bigs_.clear();
+    }
+
+    // Frees its big integers now, and the room of an extraordinarily deep text.
+    void release(std::size_t kept_room)
+    {
+        clear();
+        for (Number &room : rooms_) {
+            if (std::holds_alternative<mpz_class>(room))
+                room = std::int64_t{ 0 };
+        }
+        if (kinds_.capacity() > kept_room) {
+            kinds_ = {};
+            words_ = {};
+        }
+        if (bigs_.capacity() > kept_room)
+            bigs_ = {};
+    }
+
+private:
+    enum class Kind : std::uint8_t { small, big, real };
+
+    void pack(Number &value)
+    {
+        std::visit(overloaded{
+                           [this](std::int64_t integer) {
+                               kinds_.push_back(Kind::small);
+                               words_.push_back(static_cast<std::uint64_t>(integer));
+                           },
+                           [this](mpz_class &integer) {
+                               kinds_.push_back(Kind::big);
+                               bigs_.push_back(std::move(integer));
+                           },
+                           [this](double real) {
+                               kinds_.push_back(Kind::real);
+                               std::uint64_t bits = 0;
+                               std::memcpy(&bits, &real, sizeof bits);
+                               words_.push_back(bits);
+                           },
+                   },
+                   value);
+    }
+
+    void unpack(Number &room)
+    {
+        const Kind kind = kinds_.back();
+        kinds_.pop_back();
+        if (kind == Kind::big) {
+            room = std::move(bigs_.back());
+            bigs_.pop_back();
+            return;
+        }
+        const std::uint64_t bits = words_.back();
+        words_.pop_back();
+        if (kind == Kind::small) {
+            room = static_cast<std::int64_t>(bits);
+            return;
+        }
+        double real = 0;
+        std::memcpy(&real, &bits, sizeof real);
+        room = real;
+    }
+
+    Number rooms_[2];
+    std::uint8_t top_ = 0;
+    std::uint8_t held_ = 0; // values in rooms_
+    std::vector<Kind> kinds_;
+    std::vector<std::uint64_t> words_;
+    std::vector<mpz_class> bigs_;
+};
+
 // Reads one text after another, keeping its stacks' room between them.
 class Reader
 {
@@ -279,19 +392,17 @@ private:
     static constexpr std::size_t kept_room = 1024;
 
     [[nodiscard]] bool well_formed_to_the_end();
-    // The next lexeme, the one read so far becoming the previous.
-    const Lexeme &next();
 
     // After an operand: operator | "(" [sum] ")" | ")" | end. Malformed when false.
     [[nodiscard]] bool operand_follows(const Lexeme &lexeme);
     // Before an operand: ("+" | "-") | "(" | number | name. Malformed when false.
     [[nodiscard]] bool operand_comes(const Lexeme &lexeme);
     // Why the text is malformed where an operand, or an operator, should have been.
-    [[nodiscard]] bool no_operand(const Lexeme &lexeme);
-    [[nodiscard]] bool no_operator(const Lexeme &lexeme);
+    [[nodiscard, gnu::cold, gnu::noinline]] bool no_operand(const Lexeme &lexeme);
+    [[nodiscard, gnu::cold, gnu::noinline]] bool no_operator(const Lexeme &lexeme);
     void open_binary(const Lexeme &lexeme);
     // call := primary "(" [sum] ")": the callee is a function, or nothing that can be called.
-    void open_call(const Function *function, const Lexeme &callee);
+    void open_call(const Function *function, const Lexeme &callee, const Lexeme &open);
     // ")" closes the innermost group or call; malformed when none is open.
     [[nodiscard]] bool close(const Lexeme &lexeme);
     // Computes every operator on top of the stack that binds at least this tightly.
@@ -314,19 +425,22 @@ private:
     }
     void compute(Step step, std::size_t at);
     void push(Number value);
-    void fail(Reason reason, std::string_view part);
-    [[nodiscard]] bool malformed(Reason reason, std::string_view part);
+    [[gnu::cold, gnu::noinline]] void fail(Reason reason, std::string_view part);
+    [[nodiscard, gnu::cold, gnu::noinline]] bool malformed(Reason reason, std::string_view part);
 
     std::string_view text_;
     Scanner scanner_{ {} };
-    // The lexeme read last, and the one before it, a token of end standing for none before
-    // the first: each is read into the room of the one before the last, where it stays
-    // until the next but one, and is never copied (a copy of what was just written
-    // would wait for the writing to finish).
-    Lexeme lexemes_[2]{};
-    std::uint8_t current_ = 0;
-    [[nodiscard]] const Lexeme &current() const { return lexemes_[current_]; }
-    [[nodiscard]] const Lexeme &previous() const { return lexemes_[current_ ^ 1]; }
+    // The lexeme before this one, a token of end for none: read again, only to tell why a
+    // text is malformed.
+    [[nodiscard]] Lexeme before(const Lexeme &lexeme) const
+    {
+        Scanner again(text_);
+        Lexeme previous{ Token::end, Reason::nothing_to_compute, text_.substr(0, 0) };
+        for (Lexeme read = again.scan();
+             read.token != Token::end && read.text.data() < lexeme.text.data(); read = again.scan())
+            previous = read;
+        return previous;
+    }
     Expecting expecting_ = Expecting::operand;
     std::vector<Open> open_;
     // Where each binary operator and each function's name on open_ stands in the text, in
@@ -336,7 +450,7 @@ private:
     // operator: each binary operator on open_ has its left operand here, and the operand
     // read last is on top. From the first failure on, nothing is computed or pushed, so the
     // values fall out of step with open_ and are not read again.
-    std::vector<Number> values_;
+    Values values_;
     // The first failure met computing; the text is still read to its end, since a
     // malformed text is malformed whatever its computation met.
     std::optional<Fault> failure_;
@@ -348,7 +462,6 @@ Outcome Reader::read(std::string_view text)
 {
     text_ = text;
     scanner_ = Scanner(text);
-    lexemes_[current_] = Lexeme{ Token::end, Reason::nothing_to_compute, text.substr(0, 0) };
     expecting_ = Expecting::operand;
     open_.clear();
     places_.clear();
@@ -358,35 +471,27 @@ Outcome Reader::read(std::string_view text)
     budget_ = Budget();
 
     Outcome outcome = well_formed_to_the_end()
-            ? (failure_ ? Outcome(*failure_) : Outcome(std::move(values_.back())))
+            ? (failure_ ? Outcome(*failure_) : Outcome(values_.take_top()))
             : Outcome(*malformation_);
 
     // Big integers are freed now rather than at the next text, and the room of an
     // extraordinarily deep text is not kept.
-    values_.clear();
+    values_.release(kept_room);
     if (open_.capacity() > kept_room)
         open_ = {};
     if (places_.capacity() > kept_room)
         places_ = {};
-    if (values_.capacity() > kept_room)
-        values_ = {};
     return outcome;
-}
-
-const Lexeme &Reader::next()
-{
-    current_ ^= 1;
-    return *new (&lexemes_[current_]) Lexeme(scanner_.scan());
 }
 
 // text := sum end, read as a sequence of operands and what follows each.
 bool Reader::well_formed_to_the_end()
 {
     for (;;) {
-        const Lexeme &lexeme = next();
+        const Lexeme lexeme = scanner_.scan();
         const bool well_formed =
                 expecting_ == Expecting::operand ? operand_comes(lexeme) : operand_follows(lexeme);
-        if (!well_formed || current().token == Token::end)
+        if (!well_formed || lexeme.token == Token::end)
             return well_formed;
     }
 }
@@ -404,8 +509,7 @@ bool Reader::operand_comes(const Lexeme &lexeme)
         return true;
     case Token::integer:
         if (!failure_) {
-            values_.emplace_back();
-            if (const Step step = integer_literal(lexeme.text, values_.back(), budget_))
+            if (const Step step = integer_literal(lexeme.text, values_.push(), budget_))
                 fail(*step, lexeme.text);
         }
         break;
@@ -415,8 +519,7 @@ bool Reader::operand_comes(const Lexeme &lexeme)
     case Token::name:
         if (const Function *function = function_named(lexeme.text);
             function && scanner_.peek() == Token::open) {
-            next();
-            open_call(function, lexeme);
+            open_call(function, lexeme, scanner_.scan());
             return true;
         }
         // Any other name is no value; inf and nan are what the text form writes for
@@ -453,7 +556,7 @@ bool Reader::operand_follows(const Lexeme &lexeme)
         // Only a function's name can be called; calling anything else fails once the
         // callee is computed, before its argument is.
         fail(Reason::call_of_non_function, lexeme.text);
-        open_call(nullptr, lexeme);
+        open_call(nullptr, lexeme, lexeme);
         return true;
     case Token::close:
         return close(lexeme);
@@ -471,24 +574,25 @@ bool Reader::operand_follows(const Lexeme &lexeme)
 
 bool Reader::no_operand(const Lexeme &lexeme)
 {
-    const bool after_operator = previous().token == Token::plus || previous().token == Token::minus
-            || previous().token == Token::star || previous().token == Token::double_star
-            || previous().token == Token::slash || previous().token == Token::double_slash;
+    const Lexeme previous = before(lexeme);
+    const bool after_operator = previous.token == Token::plus || previous.token == Token::minus
+            || previous.token == Token::star || previous.token == Token::double_star
+            || previous.token == Token::slash || previous.token == Token::double_slash;
     switch (lexeme.token) {
     case Token::star:
     case Token::double_star:
     case Token::slash:
     case Token::double_slash:
-        return after_operator ? malformed(Reason::missing_operand, previous().text)
+        return after_operator ? malformed(Reason::missing_operand, previous.text)
                               : malformed(Reason::missing_left_operand, lexeme.text);
     case Token::close:
-        if (previous().token == Token::open)
-            return malformed(Reason::empty_brackets, text_.substr(offset_of(previous().text), 2));
-        return after_operator ? malformed(Reason::missing_operand, previous().text)
+        if (previous.token == Token::open)
+            return malformed(Reason::empty_brackets, text_.substr(offset_of(previous.text), 2));
+        return after_operator ? malformed(Reason::missing_operand, previous.text)
                               : malformed(Reason::unopened_bracket, lexeme.text);
     case Token::end:
-        return previous().token == Token::end ? malformed(Reason::nothing_to_compute, lexeme.text)
-                                             : malformed(Reason::missing_operand, previous().text);
+        return previous.token == Token::end ? malformed(Reason::nothing_to_compute, lexeme.text)
+                                            : malformed(Reason::missing_operand, previous.text);
     case Token::integer:
     case Token::real:
     case Token::name:
@@ -503,8 +607,9 @@ bool Reader::no_operand(const Lexeme &lexeme)
 
 bool Reader::no_operator(const Lexeme &lexeme)
 {
+    const Lexeme previous = before(lexeme);
     // 1.2.3 reads as the numbers 1.2 and .3, and 1.. as 1. and a lone point.
-    const bool number_before = previous().token == Token::integer || previous().token == Token::real;
+    const bool number_before = previous.token == Token::integer || previous.token == Token::real;
     if (number_before && lexeme.text.front() == '.')
         return malformed(Reason::extra_point, lexeme.text.substr(0, 1));
     if (lexeme.token == Token::invalid)
@@ -526,12 +631,11 @@ void Reader::open_binary(const Lexeme &lexeme)
 
 // A call of what is no function has failed already: its argument is only read, as a
 // group's is.
-void Reader::open_call(const Function *function, const Lexeme &callee)
+void Reader::open_call(const Function *function, const Lexeme &callee, const Lexeme &open)
 {
     if (scanner_.peek() == Token::close) {
-        const std::size_t open = offset_of(current().text);
-        next();
-        fail(Reason::missing_argument, text_.substr(open, 2));
+        scanner_.scan();
+        fail(Reason::missing_argument, text_.substr(offset_of(open.text), 2));
         expecting_ = Expecting::operator_or_end;
         return;
     }
@@ -552,7 +656,7 @@ bool Reader::close(const Lexeme &lexeme)
         return malformed(Reason::unopened_bracket, lexeme.text);
     if (const auto *call = std::get_if<Call>(&open_.back())) {
         if (!failure_)
-            compute(functions[call->function].apply(values_.back()), places_.back());
+            compute(functions[call->function].apply(values_.top()), places_.back());
         places_.pop_back();
     }
     open_.pop_back();
@@ -562,36 +666,35 @@ bool Reader::close(const Lexeme &lexeme)
 void Reader::reduce(int least_binding)
 {
     while (!open_.empty()) {
-        const bool reduced =
-                std::visit(overloaded{
-                                   [this, least_binding](Binary open) {
-                                       const BinaryOperator binary =
-                                               binary_operator(open.token).value();
-                                       if (binary.binding < least_binding)
-                                           return false;
-                                       open_.pop_back();
-                                       if (!failure_) {
-                                           compute(binary.apply(values_[values_.size() - 2],
-                                                                values_.back(), budget_),
-                                                   places_.back());
-                                           values_.pop_back();
-                                       }
-                                       places_.pop_back();
-                                       return true;
-                                   },
-                                   [this, least_binding](Negation) {
-                                       if (negation_binding < least_binding)
-                                           return false;
-                                       open_.pop_back();
-                                       if (!failure_)
-                                           compute(negate(values_.back()), 0);
-                                       return true;
-                                   },
-                                   // Only its close takes a parenthesis off.
-                                   [](Group) { return false; },
-                                   [](Call) { return false; },
-                           },
-                           Open(open_.back()));
+        const bool reduced = std::visit(
+                overloaded{
+                        [this, least_binding](Binary open) {
+                            const BinaryOperator binary = binary_operator(open.token).value();
+                            if (binary.binding < least_binding)
+                                return false;
+                            open_.pop_back();
+                            if (!failure_) {
+                                compute(values_.combine([&](Number &left, const Number &right) {
+                                    return binary.apply(left, right, budget_);
+                                }),
+                                        places_.back());
+                            }
+                            places_.pop_back();
+                            return true;
+                        },
+                        [this, least_binding](Negation) {
+                            if (negation_binding < least_binding)
+                                return false;
+                            open_.pop_back();
+                            if (!failure_)
+                                compute(negate(values_.top()), 0);
+                            return true;
+                        },
+                        // Only its close takes a parenthesis off.
+                        [](Group) { return false; },
+                        [](Call) { return false; },
+                },
+                Open(open_.back()));
         if (!reduced)
             return;
     }
@@ -606,7 +709,7 @@ void Reader::compute(Step step, std::size_t at)
 void Reader::push(Number value)
 {
     if (!failure_)
-        values_.push_back(std::move(value));
+        values_.push() = std::move(value);
 }
 
 void Reader::fail(Reason reason, std::string_view part)
