@@ -40,7 +40,7 @@ public:
         }
     }
 
-    QLabel *display() const { return window_driver::display(window); }
+    DisplayLabel *display() const { return window_driver::display(window); }
 
     QAccessibleTextInterface *text() const
     {
@@ -51,10 +51,12 @@ public:
     MainWindow window;
 };
 
-// The ink of each glyph that the display draws, left to right, in screen coordinates:
-// the display drawn on black, where its white text lights up columns in runs.
-QList<QRect> glyphs_drawn(QLabel &display)
+// The ink of each glyph of its text that the display draws, left to right, in screen
+// coordinates: the display drawn on black, where its white text lights up columns in
+// runs. The note that a failure's reason shows along its top is no part of the text.
+QList<QRect> glyphs_drawn(DisplayLabel &display)
 {
+    display.hide_note();
     const qreal scale = display.devicePixelRatioF();
     QImage image(display.size() * scale, QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
@@ -177,7 +179,7 @@ void TestAccessibleDisplay::each_character_is_where_it_is_drawn()
 
     Calculator calculator;
     calculator.press(keys);
-    QLabel *display = calculator.display();
+    DisplayLabel *display = calculator.display();
     QAccessibleTextInterface *text = calculator.text();
     QVERIFY(text);
     const QString shown = display->text();
@@ -229,7 +231,7 @@ void TestAccessibleDisplay::points_off_the_characters_are_at_no_offset()
 
     Calculator calculator;
     calculator.press(keys);
-    QLabel *display = calculator.display();
+    DisplayLabel *display = calculator.display();
     QAccessibleTextInterface *text = calculator.text();
     QVERIFY(text);
     const QList<QRect> glyphs = glyphs_drawn(*display);
@@ -252,7 +254,7 @@ void TestAccessibleDisplay::selection_is_what_the_display_selects()
 {
     Calculator calculator;
     calculator.press("2 × × 6 4 =");
-    QLabel *display = calculator.display();
+    DisplayLabel *display = calculator.display();
     QAccessibleTextInterface *text = calculator.text();
     QVERIFY(text);
     const QString shown = display->text();
@@ -297,7 +299,7 @@ void TestAccessibleDisplay::selection_made_on_the_display_is_told()
 {
     Calculator calculator;
     calculator.press("2 × × 6 4 =");
-    QLabel *display = calculator.display();
+    DisplayLabel *display = calculator.display();
     QAccessibleTextInterface *text = calculator.text();
     QVERIFY(text);
     const int count = int(display->text().size());
@@ -321,7 +323,7 @@ void TestAccessibleDisplay::caret_moves_off_the_selection()
 {
     Calculator calculator;
     calculator.press("1 2 3 4 5 6 7 8");
-    QLabel *display = calculator.display();
+    DisplayLabel *display = calculator.display();
     QAccessibleTextInterface *text = calculator.text();
     QVERIFY(text);
     const int count = int(display->text().size());
@@ -375,7 +377,7 @@ void TestAccessibleDisplay::caret_moves_as_in_a_text_field()
 
     Calculator calculator;
     calculator.press(keys);
-    QLabel *display = calculator.display();
+    DisplayLabel *display = calculator.display();
     QAccessibleTextInterface *text = calculator.text();
     QVERIFY(text);
     QLineEdit field(display->text());
@@ -412,7 +414,7 @@ void TestAccessibleDisplay::caret_goes_where_the_display_is_clicked()
 {
     Calculator calculator;
     calculator.press("1 2 3 4 5 6 7 8");
-    QLabel *display = calculator.display();
+    DisplayLabel *display = calculator.display();
     QAccessibleTextInterface *text = calculator.text();
     QVERIFY(text);
     const QList<QRect> glyphs = glyphs_drawn(*display);
