@@ -129,7 +129,7 @@ void machine_sized_agrees_with_gmp(const std::uint8_t *data, std::size_t size,
     const auto outcome = [operation](Number left_operand, const Number &right_operand) -> Outcome {
         evaluator::Budget budget;
         if (const evaluator::Step failure = operation(left_operand, right_operand, budget))
-            return *failure;
+            return Fault{ *failure, 0, 0 };
         return left_operand;
     };
     const Outcome small = outcome(Number(left), Number(right));

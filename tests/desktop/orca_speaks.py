@@ -346,7 +346,8 @@ def main(program):
                 times = sum(spoken in utterance for utterance in said)
                 if times != 1:
                     failures.append(f"after {way} on «{name}» Orca said «{spoken}» {times} times")
-            if display and display != spoken and any(display in u for u in said):
+            # A message is said as it shows, and its reason after it.
+            if display and display not in (spoken or "") and any(display in u for u in said):
                 failures.append(f"after {way} on «{name}» Orca said «{display}»")
             if spoken and any(u.startswith(DISPLAY) for u in said):
                 failures.append(f"after {way} on «{name}» Orca said the role «{DISPLAY}»")
