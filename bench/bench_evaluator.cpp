@@ -40,7 +40,7 @@ std::string answer(const char *entry, Fit fit)
 {
     return std::visit(evaluator::overloaded{
                               [&fit](const evaluator::Number &value) { return fit(value); },
-                              [](evaluator::Failure) { return std::string("!"); },
+                              [](const evaluator::Fault &) { return std::string("!"); },
                       },
                       evaluator::evaluate(entry));
 }

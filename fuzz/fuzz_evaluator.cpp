@@ -16,7 +16,7 @@
 
 namespace {
 
-using evaluator::Failure;
+using evaluator::Fault;
 using evaluator::Number;
 using evaluator::Outcome;
 using evaluator::overloaded;
@@ -63,7 +63,11 @@ bool identical(const Outcome &a, const Outcome &b)
                                   [&b](const Number &value) {
                                       return identical(value, std::get<Number>(b));
                                   },
-                                  [&b](Failure failure) { return failure == std::get<Failure>(b); },
+                                  [&b](const Fault &fault) {
+                                      const Fault &other = std::get<Fault>(b);
+                                      return fault.reason == other.reason && fault.at == other.at
+                                              && fault.length == other.length;
+                                  },
                           },
                           a);
 }
@@ -125,7 +129,7 @@ void machine_sized_agrees_with_gmp(const std::uint8_t *data, std::size_t size,
     const auto outcome = [operation](Number left_operand, const Number &right_operand) -> Outcome {
         evaluator::Budget budget;
         if (const evaluator::Step failure = operation(left_operand, right_operand, budget))
-            return *failure;
+            return Fault{ *failure, 0, 0 };
         return left_operand;
     };
     const Outcome small = outcome(Number(left), Number(right));
@@ -134,11 +138,11 @@ void machine_sized_agrees_with_gmp(const std::uint8_t *data, std::size_t size,
     require(identical(small, big), "machine-sized integers computed as GMP's", text);
 }
 
-void check_failure(Failure failure, std::string_view text)
+// The place at fault lies within the text.
+void check_failure(const Fault &fault, std::string_view text)
 {
-    require(failure == Failure::division_by_zero || failure == Failure::malformed
-                    || failure == Failure::other,
-            "a known failure", text);
+    require(fault.at <= text.size() && fault.length <= text.size() - fault.at,
+            "a place within the text", text);
 }
 
 // Results are fitted to the display's width.
@@ -183,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view text(reinterpret_cast<const char *>(data), size);
     machine_sized_agrees_with_gmp(data, size, text);
     std::visit(overloaded{
-                       [text](Failure failure) { check_failure(failure, text); },
+                       [text](const Fault &fault) { check_failure(fault, text); },
                        [text](const Number &value) { check_value(value, text); },
                },
                evaluator::evaluate(text));

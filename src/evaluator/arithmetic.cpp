@@ -56,7 +56,7 @@ void store(Number &value, mpz_class &&integer)
 Step bounded(Number &value, mpz_class &&integer)
 {
     if (bit_length(integer) > max_integer_bits)
-        return Failure::other;
+        return Reason::integer_too_large;
     store(value, std::move(integer));
     return std::nullopt;
 }
@@ -167,14 +167,14 @@ template<typename Value>
 constexpr bool is_integer = std::is_same_v<Value, std::int64_t> || std::is_same_v<Value, mpz_class>;
 
 // Leaves a real rule's result in its left operand.
-Step real_result(const std::variant<double, Failure> &result, Number &left)
+Step real_result(const std::variant<double, Reason> &result, Number &left)
 {
     return std::visit(overloaded{
                               [&left](double real) -> Step {
                                   left = real;
                                   return std::nullopt;
                               },
-                              [](Failure failure) -> Step { return failure; },
+                              [](Reason reason) -> Step { return reason; },
                       },
                       result);
 }
@@ -202,7 +202,7 @@ Step combine(Number &left, const Number &right, Budget &budget, Small small_rule
             const std::optional<double> left_real = as_real(left_value);
             const std::optional<double> right_real = as_real(right_value);
             if (!left_real || !right_real)
-                return Failure::other;
+                return Reason::too_large_for_real;
             return real_result(real_rule(*left_real, *right_real), left);
         }
     };
@@ -232,8 +232,10 @@ auto big_unless_too_large(ResultBits result_bits, Operation operation)
                                     Budget &budget) -> Step {
         const std::size_t bits = result_bits(bit_length(left), bit_length(right));
         // One bit more than the bound is only an estimate's slack: bounded() settles it exactly.
-        if (bits > max_integer_bits + 1 || !affordable(budget, left, right, bits))
-            return Failure::other;
+        if (bits > max_integer_bits + 1)
+            return Reason::integer_too_large;
+        if (!affordable(budget, left, right, bits))
+            return Reason::work_budget_spent;
         return bounded(result, operation(left, right));
     };
 }
@@ -306,7 +308,7 @@ Step integer_power(const mpz_class &base, const mpz_class &exponent, Number &res
     // These never grow, whatever the exponent.
     if (sgn(base) == 0) {
         if (sgn(exponent) < 0)
-            return Failure::division_by_zero;
+            return Reason::zero_to_negative_power;
         result = std::int64_t{ sgn(exponent) == 0 ? 1 : 0 };
         return std::nullopt;
     }
@@ -323,9 +325,10 @@ Step integer_power(const mpz_class &base, const mpz_class &exponent, Number &res
     const double bits = std::fabs(exponent.get_d()) * log2_magnitude(base);
     if (sgn(exponent) >= 0) {
         // The margin covers the rounding of the estimate; bounded() settles the rest exactly.
-        if (bits > static_cast<double>(max_integer_bits) + 1 || !exponent.fits_ulong_p()
-            || !affordable(budget, base, exponent, static_cast<std::size_t>(bits)))
-            return Failure::other;
+        if (bits > static_cast<double>(max_integer_bits) + 1 || !exponent.fits_ulong_p())
+            return Reason::integer_too_large;
+        if (!affordable(budget, base, exponent, static_cast<std::size_t>(bits)))
+            return Reason::work_budget_spent;
         mpz_class power;
         mpz_pow_ui(power.get_mpz_t(), base.get_mpz_t(), exponent.get_ui());
         return bounded(result, std::move(power));
@@ -341,15 +344,15 @@ Step integer_power(const mpz_class &base, const mpz_class &exponent, Number &res
     return std::nullopt;
 }
 
-std::variant<double, Failure> real_power(double base, double exponent)
+std::variant<double, Reason> real_power(double base, double exponent)
 {
     if (base == 0 && exponent < 0)
-        return Failure::division_by_zero;
+        return Reason::zero_to_negative_power;
     const double power = std::pow(base, exponent);
     // From finite operands, a non-finite power is too large for binary64, or (NaN) a
     // negative base to a non-integral exponent.
     if (std::isfinite(base) && std::isfinite(exponent) && !std::isfinite(power))
-        return Failure::other;
+        return std::isnan(power) ? Reason::power_not_real : Reason::real_power_too_large;
     return power;
 }
 
@@ -418,7 +421,7 @@ Step multiply(Number &left, const Number &right, Budget &budget)
 Step divide(Number &left, const Number &right, Budget &budget)
 {
     if (is_zero(right))
-        return Failure::division_by_zero;
+        return Reason::division_by_zero;
     return combine(
             left, right, budget,
             [](std::int64_t a, std::int64_t b, Number &result) {
@@ -432,10 +435,10 @@ Step divide(Number &left, const Number &right, Budget &budget)
             [](const mpz_class &a, const mpz_class &b, Number &result, Budget &remaining) -> Step {
                 // Scaling the dividend for 53 significant bits doubles its size at most.
                 if (!affordable(remaining, a, b, bit_length(a) + bit_length(b)))
-                    return Failure::other;
+                    return Reason::work_budget_spent;
                 const std::optional<double> quotient = nearest_real(a, b);
                 if (!quotient)
-                    return Failure::other;
+                    return Reason::too_large_for_real;
                 result = *quotient;
                 return std::nullopt;
             },
@@ -445,7 +448,7 @@ Step divide(Number &left, const Number &right, Budget &budget)
 Step floor_divide(Number &left, const Number &right, Budget &budget)
 {
     if (is_zero(right))
-        return Failure::division_by_zero;
+        return Reason::division_by_zero;
     return combine(
             left, right, budget,
             [](std::int64_t a, std::int64_t b, Number &result) {
@@ -457,7 +460,7 @@ Step floor_divide(Number &left, const Number &right, Budget &budget)
             },
             [](const mpz_class &a, const mpz_class &b, Number &result, Budget &remaining) -> Step {
                 if (!affordable(remaining, a, b, bit_length(a)))
-                    return Failure::other;
+                    return Reason::work_budget_spent;
                 mpz_class floor;
                 mpz_fdiv_q(floor.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
                 store(result, std::move(floor));
@@ -496,8 +499,10 @@ Step negate(Number &operand)
 Step square_root(Number &operand)
 {
     const std::optional<double> real = real_of(operand);
-    if (!real || *real < 0)
-        return Failure::other;
+    if (!real)
+        return Reason::too_large_for_real;
+    if (*real < 0)
+        return Reason::negative_square_root;
     operand = std::sqrt(*real);
     return std::nullopt;
 }
@@ -520,9 +525,10 @@ Step integer_literal(std::string_view digits, Number &value, Budget &budget)
         return std::nullopt;
     }
     // A literal of n digits has more than (n - 1) * log2(10) bits: refuse it before converting.
-    if (static_cast<double>(digits.size() - 1) * 3.32 > static_cast<double>(max_integer_bits)
-        || !budget.spend(digits.size() * 4))
-        return Failure::other;
+    if (static_cast<double>(digits.size() - 1) * 3.32 > static_cast<double>(max_integer_bits))
+        return Reason::integer_too_large;
+    if (!budget.spend(digits.size() * 4))
+        return Reason::work_budget_spent;
     return bounded(value, mpz_class(std::string(digits)));
 }
 

@@ -33,10 +33,10 @@ private:
 
 // Every operation leaves its result in its (left) operand, or tells why there is none;
 // what it tells is never dropped unread.
-class [[nodiscard]] Step : public std::optional<Failure>
+class [[nodiscard]] Step : public std::optional<Reason>
 {
 public:
-    using std::optional<Failure>::optional;
+    using std::optional<Reason>::optional;
 };
 
 Step add(Number &left, const Number &right, Budget &budget);

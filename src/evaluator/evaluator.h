@@ -17,14 +17,94 @@ namespace evaluator {
 // beyond. A real is IEEE 754 binary64.
 using Number = std::variant<std::int64_t, mpz_class, double>;
 
+// What kind of failure ends an evaluation.
 enum class Failure {
     division_by_zero,
     malformed,
     other,
 };
 
+// Why an evaluation failed, each reason of one kind (kind_of).
+enum class Reason : std::uint8_t {
+    // Malformed text.
+    nothing_to_compute, // the text is empty
+    unclosed_bracket, // the text ends with a bracket still open
+    unopened_bracket, // a ")" that no "(" opened
+    empty_brackets, // "()" where an operand must stand
+    missing_operand, // an operator, or a "(", with no operand after it
+    missing_left_operand, // "*", "/", "//" or "**" where an operand must stand
+    extra_point, // a second point in one number
+    lone_point, // a point with no digit beside it
+    cut_exponent, // "e" with no digits after it (1e, 1.5e+)
+    leading_zero, // an integer of two or more digits that starts with 0 (05)
+    missing_operator, // an operand right after an operand: (2)3, 2sqrt
+    unknown_character, // a character outside the syntax (×, a space)
+    // Division by zero.
+    division_by_zero, // x/0, x//0
+    zero_to_negative_power, // 0**-n
+    // Other failures.
+    call_of_non_function, // "(" right after an operand that is no function: 2(3), (2)(3)
+    missing_argument, // a call with nothing between its brackets: sqrt()
+    unknown_name, // a name that is neither a function nor called
+    not_finite, // inf or nan, which a text form writes and no literal reads
+    negative_square_root,
+    integer_too_large, // beyond max_integer_bits
+    too_large_for_real, // an integer, or a quotient of integers, beyond the largest binary64
+    real_power_too_large, // a power of reals beyond the largest binary64
+    power_not_real, // a negative real base to a fractional exponent
+    work_budget_spent, // beyond max_work_bits
+    out_of_memory, // no memory left for the text's nesting
+};
+
+[[nodiscard]] constexpr Failure kind_of(Reason reason)
+{
+    switch (reason) {
+    case Reason::nothing_to_compute:
+    case Reason::unclosed_bracket:
+    case Reason::unopened_bracket:
+    case Reason::empty_brackets:
+    case Reason::missing_operand:
+    case Reason::missing_left_operand:
+    case Reason::extra_point:
+    case Reason::lone_point:
+    case Reason::cut_exponent:
+    case Reason::leading_zero:
+    case Reason::missing_operator:
+    case Reason::unknown_character:
+        return Failure::malformed;
+    case Reason::division_by_zero:
+    case Reason::zero_to_negative_power:
+        return Failure::division_by_zero;
+    case Reason::call_of_non_function:
+    case Reason::missing_argument:
+    case Reason::unknown_name:
+    case Reason::not_finite:
+    case Reason::negative_square_root:
+    case Reason::integer_too_large:
+    case Reason::too_large_for_real:
+    case Reason::real_power_too_large:
+    case Reason::power_not_real:
+    case Reason::work_budget_spent:
+    case Reason::out_of_memory:
+        break;
+    }
+    return Failure::other;
+}
+
+// A failed evaluation: why, and where, as a compiler reports an error: the bytes
+// [at, at + length) of the text, the operator, operand or character at fault; a length of
+// 0 stands at a place between characters (the end, where a ")" is missing).
+struct Fault
+{
+    Reason reason;
+    std::size_t at;
+    std::size_t length;
+
+    [[nodiscard]] Failure kind() const { return kind_of(reason); }
+};
+
 // Exactly one of a number and a failure.
-using Outcome = std::variant<Number, Failure>;
+using Outcome = std::variant<Number, Fault>;
 
 // Rules for std::visit, one for each alternative of a variant (a Number, an Outcome), each
 // taking its alternative's exact type. A new alternative then does not compile until every
@@ -54,8 +134,9 @@ inline constexpr std::size_t max_work_bits = 20 * max_integer_bits;
 
 // Reads and computes an expression in one pass. A text whose nesting leaves no memory for
 // the reader's stacks is an other failure; nothing else throws. A malformed text is malformed
-// whatever its computation would meet; otherwise the first failure met computing left to
-// right is the outcome. Nesting is bounded only by the text's length.
+// whatever its computation would meet, at the first place where it stops being an
+// expression; otherwise the first failure met computing left to right is the outcome.
+// Nesting is bounded only by the text's length.
 [[nodiscard]] Outcome evaluate(std::string_view expression);
 
 // The value as text: decimal digits for an integer; for a real, its shortest

@@ -19,6 +19,7 @@
 #include "arithmetic.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
@@ -47,6 +48,8 @@ enum class Token : std::uint8_t {
 struct Lexeme
 {
     Token token;
+    // Why an invalid lexeme is no token.
+    Reason invalid_because;
     std::string_view text;
 };
 
@@ -72,7 +75,7 @@ public:
     Lexeme scan()
     {
         if (next_ == end_)
-            return { Token::end, {} };
+            return { Token::end, {}, std::string_view(end_, 0) };
         const char character = *next_;
         switch (character) {
         case '+':
@@ -98,7 +101,12 @@ public:
                 ++end;
             return take(Token::name, static_cast<std::size_t>(end - next_));
         }
-        return take(Token::invalid, 1);
+        // The whole character, however many bytes of UTF-8 it takes.
+        const char *end = next_ + 1;
+        while (end < end_ && (static_cast<unsigned char>(*end) & 0xC0) == 0x80
+               && (static_cast<unsigned char>(character) & 0xC0) == 0xC0)
+            ++end;
+        return invalid(Reason::unknown_character, end);
     }
 
     Token peek() const { return Scanner(*this).scan().token; }
@@ -108,8 +116,15 @@ private:
 
     Lexeme take(Token token, std::size_t length)
     {
-        const Lexeme lexeme{ token, std::string_view(next_, length) };
+        const Lexeme lexeme{ token, Reason::unknown_character, std::string_view(next_, length) };
         next_ += length;
+        return lexeme;
+    }
+
+    Lexeme invalid(Reason why, const char *end)
+    {
+        Lexeme lexeme = take(Token::invalid, static_cast<std::size_t>(end - next_));
+        lexeme.invalid_because = why;
         return lexeme;
     }
 
@@ -130,7 +145,7 @@ private:
         if (end < end_ && *end == '.') {
             const char *const fraction_end = digits_end(end + 1);
             if (!integer_digits && fraction_end == end + 1)
-                return take(Token::invalid, 1);
+                return invalid(Reason::lone_point, end + 1);
             real = true;
             end = fraction_end;
         }
@@ -140,7 +155,7 @@ private:
                 ++digits_start;
             end = digits_end(digits_start);
             if (end == digits_start)
-                return take(Token::invalid, 1);
+                return invalid(Reason::cut_exponent, end);
             real = true;
         }
         const std::size_t length = static_cast<std::size_t>(end - next_);
@@ -149,7 +164,7 @@ private:
         // Only a literal of zeros may start with a zero.
         if (length > 1 && *next_ == '0'
             && std::find_if(next_, end, [](char digit) { return digit != '0'; }) != end)
-            return take(Token::invalid, 1);
+            return invalid(Reason::leading_zero, end);
         return take(Token::integer, length);
     }
 
@@ -252,6 +267,118 @@ using Open = std::variant<Binary, Negation, Group, Call>;
 // the memory a deep text touches costs more than the computing.
 static_assert(sizeof(Open) == 2);
 
+// The values of the operands read and not yet taken by their operators. The two read last
+// stay Numbers, ready for an operation, in two rooms that take turns at the top; those below
+// them, each waiting for its operator, are packed in 9 bytes (a machine integer's or a real's
+// bits, and its kind) rather than a Number's 24, and a GMP integer among them keeps its
+// limbs apart.
+class Values
+{
+public:
+    // Room for a new value on top, which becomes the one read last.
+    Number &push()
+    {
+        if (held_ == 2)
+            pack(rooms_[top_ ^ 1]);
+        if (held_ > 0)
+            top_ ^= 1;
+        held_ = held_ == 2 ? 2 : held_ + 1;
+        return rooms_[top_];
+    }
+
+    Number &top() { return rooms_[top_]; }
+    Number take_top() { return std::move(rooms_[top_]); }
+
+    // Operates on the value below the top and the top; the result takes both places.
+    template<typename Operation>
+    Step combine(Operation operation)
+    {
+        const Step step = operation(rooms_[top_ ^ 1], rooms_[top_]);
+        top_ ^= 1;
+        if (kinds_.empty())
+            held_ = 1;
+        else
+            unpack(rooms_[top_ ^ 1]);
+        return step;
+    }
+
+    // Empties the stack.
+    void clear()
+    {
+        held_ = 0;
+        kinds_.clear();
+        words_.clear();
+        bigs_.clear();
+    }
+
+    // Frees its big integers now, and the room of an extraordinarily deep text.
+    void release(std::size_t kept_room)
+    {
+        clear();
+        for (Number &room : rooms_) {
+            if (std::holds_alternative<mpz_class>(room))
+                room = std::int64_t{ 0 };
+        }
+        if (kinds_.capacity() > kept_room) {
+            kinds_ = {};
+            words_ = {};
+        }
+        if (bigs_.capacity() > kept_room)
+            bigs_ = {};
+    }
+
+private:
+    enum class Kind : std::uint8_t { small, big, real };
+
+    void pack(Number &value)
+    {
+        std::visit(overloaded{
+                           [this](std::int64_t integer) {
+                               kinds_.push_back(Kind::small);
+                               words_.push_back(static_cast<std::uint64_t>(integer));
+                           },
+                           [this](mpz_class &integer) {
+                               kinds_.push_back(Kind::big);
+                               bigs_.push_back(std::move(integer));
+                           },
+                           [this](double real) {
+                               kinds_.push_back(Kind::real);
+                               std::uint64_t bits = 0;
+                               std::memcpy(&bits, &real, sizeof bits);
+                               words_.push_back(bits);
+                           },
+                   },
+                   value);
+    }
+
+    void unpack(Number &room)
+    {
+        const Kind kind = kinds_.back();
+        kinds_.pop_back();
+        if (kind == Kind::big) {
+            room = std::move(bigs_.back());
+            bigs_.pop_back();
+            return;
+        }
+        const std::uint64_t bits = words_.back();
+        words_.pop_back();
+        if (kind == Kind::small) {
+            room = static_cast<std::int64_t>(bits);
+            return;
+        }
+        double real = 0;
+        std::memcpy(&real, &bits, sizeof real);
+        room = real;
+    }
+
+    Number rooms_[2];
+    std::uint8_t top_ = 0;
+    std::uint8_t held_ = 0; // values in rooms_
+    std::vector<Kind> kinds_;
+    std::vector<std::uint64_t> words_;
+    std::vector<mpz_class> bigs_;
+};
+
 // Reads one text after another, keeping its stacks' room between them.
 class Reader
 {
@@ -270,52 +397,90 @@ private:
     [[nodiscard]] bool operand_follows(const Lexeme &lexeme);
     // Before an operand: ("+" | "-") | "(" | number | name. Malformed when false.
     [[nodiscard]] bool operand_comes(const Lexeme &lexeme);
-    void open_binary(Token token);
+    // Why the text is malformed where an operand, or an operator, should have been.
+    [[nodiscard, gnu::cold, gnu::noinline]] bool no_operand(const Lexeme &lexeme);
+    [[nodiscard, gnu::cold, gnu::noinline]] bool no_operator(const Lexeme &lexeme);
+    void open_binary(const Lexeme &lexeme);
     // call := primary "(" [sum] ")": the callee is a function, or nothing that can be called.
-    void open_call(const Function *function);
+    void open_call(const Function *function, const Lexeme &callee, const Lexeme &open);
     // ")" closes the innermost group or call; malformed when none is open.
-    [[nodiscard]] bool close();
+    [[nodiscard]] bool close(const Lexeme &lexeme);
     // Computes every operator on top of the stack that binds at least this tightly.
     void reduce(int least_binding);
 
-    void compute(Step step);
+    // The place of a lexeme in the text.
+    [[nodiscard]] std::size_t offset_of(std::string_view part) const
+    {
+        return static_cast<std::size_t>(part.data() - text_.data());
+    }
+    [[nodiscard]] Fault fault(Reason reason, std::string_view part) const
+    {
+        return { reason, offset_of(part), part.size() };
+    }
+    // The lexeme that starts at this offset, where an operator's or a callee's failure is
+    // told: found again only when one fails.
+    [[nodiscard]] std::string_view lexeme_at(std::size_t offset) const
+    {
+        return Scanner(text_.substr(offset)).scan().text;
+    }
+    void compute(Step step, std::size_t at);
     void push(Number value);
-    void fail(Failure failure);
+    [[gnu::cold, gnu::noinline]] void fail(Reason reason, std::string_view part);
+    [[nodiscard, gnu::cold, gnu::noinline]] bool malformed(Reason reason, std::string_view part);
 
+    std::string_view text_;
     Scanner scanner_{ {} };
+    // The lexeme before this one, a token of end for none: read again, only to tell why a
+    // text is malformed.
+    [[nodiscard]] Lexeme before(const Lexeme &lexeme) const
+    {
+        Scanner again(text_);
+        Lexeme previous{ Token::end, Reason::nothing_to_compute, text_.substr(0, 0) };
+        for (Lexeme read = again.scan();
+             read.token != Token::end && read.text.data() < lexeme.text.data(); read = again.scan())
+            previous = read;
+        return previous;
+    }
     Expecting expecting_ = Expecting::operand;
     std::vector<Open> open_;
+    // Where each binary operator and each function's name on open_ stands in the text, in
+    // their order, for a failure of its computation.
+    std::vector<std::size_t> places_;
     // Until the first failure, the value of every operand read and not yet taken by its
     // operator: each binary operator on open_ has its left operand here, and the operand
     // read last is on top. From the first failure on, nothing is computed or pushed, so the
     // values fall out of step with open_ and are not read again.
-    std::vector<Number> values_;
+    Values values_;
     // The first failure met computing; the text is still read to its end, since a
     // malformed text is malformed whatever its computation met.
-    std::optional<Failure> failure_;
+    std::optional<Fault> failure_;
+    std::optional<Fault> malformation_;
     Budget budget_;
 };
 
 Outcome Reader::read(std::string_view text)
 {
+    text_ = text;
     scanner_ = Scanner(text);
     expecting_ = Expecting::operand;
     open_.clear();
+    places_.clear();
     values_.clear();
     failure_.reset();
+    malformation_.reset();
     budget_ = Budget();
 
-    Outcome outcome = Failure::malformed;
-    if (well_formed_to_the_end())
-        outcome = failure_ ? Outcome(*failure_) : Outcome(std::move(values_.back()));
+    Outcome outcome = well_formed_to_the_end()
+            ? (failure_ ? Outcome(*failure_) : Outcome(values_.take_top()))
+            : Outcome(*malformation_);
 
     // Big integers are freed now rather than at the next text, and the room of an
     // extraordinarily deep text is not kept.
-    values_.clear();
+    values_.release(kept_room);
     if (open_.capacity() > kept_room)
         open_ = {};
-    if (values_.capacity() > kept_room)
-        values_ = {};
+    if (places_.capacity() > kept_room)
+        places_ = {};
     return outcome;
 }
 
@@ -344,8 +509,8 @@ bool Reader::operand_comes(const Lexeme &lexeme)
         return true;
     case Token::integer:
         if (!failure_) {
-            values_.emplace_back();
-            compute(integer_literal(lexeme.text, values_.back(), budget_));
+            if (const Step step = integer_literal(lexeme.text, values_.push(), budget_))
+                fail(*step, lexeme.text);
         }
         break;
     case Token::real:
@@ -354,12 +519,14 @@ bool Reader::operand_comes(const Lexeme &lexeme)
     case Token::name:
         if (const Function *function = function_named(lexeme.text);
             function && scanner_.peek() == Token::open) {
-            scanner_.scan();
-            open_call(function);
+            open_call(function, lexeme, scanner_.scan());
             return true;
         }
-        // Any other name is no value.
-        fail(Failure::other);
+        // Any other name is no value; inf and nan are what the text form writes for
+        // values that no literal reads.
+        fail(lexeme.text == "inf" || lexeme.text == "nan" ? Reason::not_finite
+                                                          : Reason::unknown_name,
+             lexeme.text);
         break;
     case Token::star:
     case Token::double_star:
@@ -368,7 +535,7 @@ bool Reader::operand_comes(const Lexeme &lexeme)
     case Token::close:
     case Token::end:
     case Token::invalid:
-        return false;
+        return no_operand(lexeme);
     }
     expecting_ = Expecting::operator_or_end;
     return true;
@@ -383,64 +550,115 @@ bool Reader::operand_follows(const Lexeme &lexeme)
     case Token::slash:
     case Token::double_slash:
     case Token::double_star:
-        open_binary(lexeme.token);
+        open_binary(lexeme);
         return true;
     case Token::open:
         // Only a function's name can be called; calling anything else fails once the
         // callee is computed, before its argument is.
-        fail(Failure::other);
-        open_call(nullptr);
+        fail(Reason::call_of_non_function, lexeme.text);
+        open_call(nullptr, lexeme, lexeme);
         return true;
     case Token::close:
-        return close();
+        return close(lexeme);
     case Token::end:
         reduce(loosest_binding);
-        return open_.empty();
+        return open_.empty() || malformed(Reason::unclosed_bracket, lexeme.text);
     case Token::integer:
     case Token::real:
     case Token::name:
     case Token::invalid:
-        return false;
+        return no_operator(lexeme);
     }
     return false;
+}
+
+bool Reader::no_operand(const Lexeme &lexeme)
+{
+    const Lexeme previous = before(lexeme);
+    const bool after_operator = previous.token == Token::plus || previous.token == Token::minus
+            || previous.token == Token::star || previous.token == Token::double_star
+            || previous.token == Token::slash || previous.token == Token::double_slash;
+    switch (lexeme.token) {
+    case Token::star:
+    case Token::double_star:
+    case Token::slash:
+    case Token::double_slash:
+        return after_operator ? malformed(Reason::missing_operand, previous.text)
+                              : malformed(Reason::missing_left_operand, lexeme.text);
+    case Token::close:
+        if (previous.token == Token::open)
+            return malformed(Reason::empty_brackets, text_.substr(offset_of(previous.text), 2));
+        return after_operator ? malformed(Reason::missing_operand, previous.text)
+                              : malformed(Reason::unopened_bracket, lexeme.text);
+    case Token::end:
+        return previous.token == Token::end ? malformed(Reason::nothing_to_compute, lexeme.text)
+                                            : malformed(Reason::missing_operand, previous.text);
+    case Token::integer:
+    case Token::real:
+    case Token::name:
+    case Token::plus:
+    case Token::minus:
+    case Token::open:
+    case Token::invalid:
+        break;
+    }
+    return malformed(lexeme.invalid_because, lexeme.text);
+}
+
+bool Reader::no_operator(const Lexeme &lexeme)
+{
+    const Lexeme previous = before(lexeme);
+    // 1.2.3 reads as the numbers 1.2 and .3, and 1.. as 1. and a lone point.
+    const bool number_before = previous.token == Token::integer || previous.token == Token::real;
+    if (number_before && lexeme.text.front() == '.')
+        return malformed(Reason::extra_point, lexeme.text.substr(0, 1));
+    if (lexeme.token == Token::invalid)
+        return malformed(lexeme.invalid_because, lexeme.text);
+    return malformed(Reason::missing_operator, lexeme.text);
 }
 
 // Before an operator waits for its right operand, the operators before it that take their
 // operands first are computed: those that bind tighter, and those that bind as tightly when
 // its binding groups left to right.
-void Reader::open_binary(Token token)
+void Reader::open_binary(const Lexeme &lexeme)
 {
-    const BinaryOperator binary = binary_operator(token).value();
+    const BinaryOperator binary = binary_operator(lexeme.token).value();
     reduce(binary.grouping == Grouping::left_to_right ? binary.binding : binary.binding + 1);
-    open_.emplace_back(Binary{ token });
+    open_.emplace_back(Binary{ lexeme.token });
+    places_.push_back(offset_of(lexeme.text));
     expecting_ = Expecting::operand;
 }
 
 // A call of what is no function has failed already: its argument is only read, as a
 // group's is.
-void Reader::open_call(const Function *function)
+void Reader::open_call(const Function *function, const Lexeme &callee, const Lexeme &open)
 {
     if (scanner_.peek() == Token::close) {
         scanner_.scan();
-        fail(Failure::other); // a call without an argument
+        fail(Reason::missing_argument, text_.substr(offset_of(open.text), 2));
         expecting_ = Expecting::operator_or_end;
         return;
     }
-    if (function)
+    if (function) {
         open_.emplace_back(Call{ static_cast<std::uint8_t>(function - std::begin(functions)) });
-    else
+        places_.push_back(offset_of(callee.text));
+    } else {
         open_.emplace_back(Group{});
+    }
     expecting_ = Expecting::operand;
 }
 
-bool Reader::close()
+bool Reader::close(const Lexeme &lexeme)
 {
     reduce(loosest_binding);
     // Every operator down to the innermost parenthesis is computed: that parenthesis is on top.
     if (open_.empty())
-        return false;
-    if (const auto *call = std::get_if<Call>(&open_.back()); call && !failure_)
-        compute(functions[call->function].apply(values_.back()));
+        return malformed(Reason::unopened_bracket, lexeme.text);
+    if (const auto *call = std::get_if<Call>(&open_.back())) {
+        if (!failure_)
+            compute(functions[call->function].apply(values_.top()), places_.back());
+        places_.pop_back();
+    }
     open_.pop_back();
     return true;
 }
@@ -448,55 +666,62 @@ bool Reader::close()
 void Reader::reduce(int least_binding)
 {
     while (!open_.empty()) {
-        const bool reduced =
-                std::visit(overloaded{
-                                   [this, least_binding](Binary open) {
-                                       const BinaryOperator binary =
-                                               binary_operator(open.token).value();
-                                       if (binary.binding < least_binding)
-                                           return false;
-                                       open_.pop_back();
-                                       if (!failure_) {
-                                           compute(binary.apply(values_[values_.size() - 2],
-                                                                values_.back(), budget_));
-                                           values_.pop_back();
-                                       }
-                                       return true;
-                                   },
-                                   [this, least_binding](Negation) {
-                                       if (negation_binding < least_binding)
-                                           return false;
-                                       open_.pop_back();
-                                       if (!failure_)
-                                           compute(negate(values_.back()));
-                                       return true;
-                                   },
-                                   // Only its close takes a parenthesis off.
-                                   [](Group) { return false; },
-                                   [](Call) { return false; },
-                           },
-                           Open(open_.back()));
+        const bool reduced = std::visit(
+                overloaded{
+                        [this, least_binding](Binary open) {
+                            const BinaryOperator binary = binary_operator(open.token).value();
+                            if (binary.binding < least_binding)
+                                return false;
+                            open_.pop_back();
+                            if (!failure_) {
+                                compute(values_.combine([&](Number &left, const Number &right) {
+                                    return binary.apply(left, right, budget_);
+                                }),
+                                        places_.back());
+                            }
+                            places_.pop_back();
+                            return true;
+                        },
+                        [this, least_binding](Negation) {
+                            if (negation_binding < least_binding)
+                                return false;
+                            open_.pop_back();
+                            if (!failure_)
+                                compute(negate(values_.top()), 0);
+                            return true;
+                        },
+                        // Only its close takes a parenthesis off.
+                        [](Group) { return false; },
+                        [](Call) { return false; },
+                },
+                Open(open_.back()));
         if (!reduced)
             return;
     }
 }
 
-void Reader::compute(Step step)
+void Reader::compute(Step step, std::size_t at)
 {
     if (step)
-        fail(*step);
+        fail(*step, lexeme_at(at));
 }
 
 void Reader::push(Number value)
 {
     if (!failure_)
-        values_.push_back(std::move(value));
+        values_.push() = std::move(value);
 }
 
-void Reader::fail(Failure failure)
+void Reader::fail(Reason reason, std::string_view part)
 {
     if (!failure_)
-        failure_ = failure;
+        failure_ = fault(reason, part);
+}
+
+bool Reader::malformed(Reason reason, std::string_view part)
+{
+    malformation_ = fault(reason, part);
+    return false;
 }
 
 } // namespace
@@ -510,10 +735,9 @@ Outcome evaluate(std::string_view expression)
     try {
         return reader.read(expression);
     } catch (const std::bad_alloc &) {
-        return Failure::other;
     } catch (const std::length_error &) {
-        return Failure::other;
     }
+    return Fault{ Reason::out_of_memory, 0, expression.size() };
 }
 
 } // namespace evaluator

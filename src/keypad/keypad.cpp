@@ -6,6 +6,9 @@
 #include "message.h"
 #include "typing.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
@@ -23,6 +26,83 @@ Message message_for(evaluator::Failure failure)
         return Message::error;
     }
     Q_UNREACHABLE();
+}
+
+FailureReason reason_for(evaluator::Reason reason)
+{
+    using evaluator::Reason;
+    switch (reason) {
+    case Reason::nothing_to_compute:
+        return FailureReason::nothing_to_compute;
+    case Reason::unclosed_bracket:
+        return FailureReason::unclosed_bracket;
+    case Reason::unopened_bracket:
+        return FailureReason::unopened_bracket;
+    case Reason::empty_brackets:
+        return FailureReason::empty_brackets;
+    case Reason::missing_operand:
+        return FailureReason::missing_operand;
+    case Reason::missing_left_operand:
+        return FailureReason::missing_left_operand;
+    case Reason::extra_point:
+        return FailureReason::extra_point;
+    case Reason::lone_point:
+        return FailureReason::lone_point;
+    case Reason::cut_exponent:
+        return FailureReason::cut_exponent;
+    case Reason::leading_zero:
+        return FailureReason::leading_zero;
+    case Reason::missing_operator:
+        return FailureReason::missing_operator;
+    case Reason::unknown_character:
+        return FailureReason::unknown_character;
+    case Reason::division_by_zero:
+        return FailureReason::division_by_zero;
+    case Reason::zero_to_negative_power:
+        return FailureReason::zero_to_negative_power;
+    case Reason::call_of_non_function:
+        return FailureReason::call_of_non_function;
+    case Reason::missing_argument:
+        return FailureReason::missing_argument;
+    case Reason::unknown_name:
+        return FailureReason::unknown_name;
+    case Reason::not_finite:
+        return FailureReason::not_finite;
+    case Reason::negative_square_root:
+        return FailureReason::negative_square_root;
+    case Reason::integer_too_large:
+        return FailureReason::integer_too_large;
+    case Reason::too_large_for_real:
+        return FailureReason::too_large_for_real;
+    case Reason::real_power_too_large:
+        return FailureReason::real_power_too_large;
+    case Reason::power_not_real:
+        return FailureReason::power_not_real;
+    case Reason::work_budget_spent:
+        return FailureReason::work_budget_spent;
+    case Reason::out_of_memory:
+        return FailureReason::out_of_memory;
+    }
+    Q_UNREACHABLE();
+}
+
+// The keys' × and ÷ are the evaluator's * and /.
+QString shown_as_keys(QString expression)
+{
+    return expression.replace(u'*', u'×').replace(u'/', u'÷');
+}
+
+// A message in place of a result, and why.
+struct Failed
+{
+    Message message;
+    Keypad::Failure failure;
+};
+
+// A failure that the keypad itself finds, at the entry's characters [at, at + length).
+Failed failed(FailureReason reason, const QString &entry, qsizetype at, qsizetype length)
+{
+    return { Message::error, { reason, at, length, entry.mid(at, length) } };
 }
 
 // A result too long for the display: what the display shows, and the value whole.
@@ -44,7 +124,7 @@ struct Unchanged
 
 // What a key leaves: the new entry, a result fitted to the display, a message in the
 // entry's place, or everything as it was.
-using Answer = std::variant<QString, FittedResult, Message, DisplayFull, Unchanged>;
+using Answer = std::variant<QString, FittedResult, Failed, DisplayFull, Unchanged>;
 
 using evaluator::overloaded;
 using evaluator::TrailingZero;
@@ -55,32 +135,101 @@ QString expression_of(QString entry)
     return entry.replace(u'×', u'*').replace(u'÷', u'/');
 }
 
-evaluator::Outcome evaluate(const QString &expression)
+// A text for the evaluator, made of parts of the entry and of a key's formula, which
+// tells a place in it as a place in the entry. The entry's characters are all ASCII once
+// × and ÷ are spelled * and /, so the evaluator's bytes are the text's characters.
+class Formula
 {
-    return evaluator::evaluate(expression.toStdString());
+public:
+    explicit Formula(const QString &expression) : expression_(expression) { }
+
+    // The expression's characters [from, from + length), to its end when length is -1.
+    Formula &entry_part(qsizetype from, qsizetype length = -1)
+    {
+        const QStringView part = QStringView(expression_).mid(from, length);
+        parts_.append({ text_.size(), part.size(), from, part.size() });
+        // The whole expression alone, as = hands it over, is shared rather than copied.
+        if (text_.isEmpty() && part.size() == expression_.size())
+            text_ = expression_;
+        else
+            text_ += part;
+        return *this;
+    }
+
+    // The formula's own characters, which a failure tells as the entry's [at, at + length).
+    Formula &formula_part(QStringView part, qsizetype at, qsizetype length = 0)
+    {
+        parts_.append({ text_.size(), part.size(), at, length, false });
+        text_ += part;
+        return *this;
+    }
+
+    [[nodiscard]] const QString &text() const { return text_; }
+
+    [[nodiscard]] Failed failed(const evaluator::Fault &fault) const
+    {
+        const auto at = std::min(static_cast<qsizetype>(fault.at), text_.size());
+        const auto length = std::min(static_cast<qsizetype>(fault.length), text_.size() - at);
+        Keypad::Failure failure{ reason_for(fault.reason), expression_.size(), 0,
+                                 shown_as_keys(text_.mid(at, length)) };
+        // The part that holds the place; past the last, the entry's end.
+        for (const Part &part : parts_) {
+            if (at >= part.start + part.length)
+                continue;
+            if (part.of_entry) {
+                failure.at = part.entry_at + (at - part.start);
+                failure.length = std::min(length, part.start + part.length - at);
+            } else {
+                failure.at = part.entry_at;
+                failure.length = part.entry_length;
+            }
+            break;
+        }
+        return { message_for(fault.kind()), std::move(failure) };
+    }
+
+private:
+    struct Part
+    {
+        qsizetype start;
+        qsizetype length;
+        qsizetype entry_at;
+        qsizetype entry_length;
+        bool of_entry = true;
+    };
+
+    const QString &expression_;
+    QString text_;
+    QVarLengthArray<Part, 5> parts_;
+};
+
+evaluator::Outcome evaluate(const Formula &formula)
+{
+    return evaluator::evaluate(formula.text().toStdString());
 }
 
 // A result key's answer: the value's text fitted to the display, with the value
 // itself when the fitting shortened it, or the message for the failure.
-Answer answer_for(evaluator::Outcome &&outcome, TrailingZero zero)
+Answer answer_for(evaluator::Outcome &&outcome, TrailingZero zero, const Formula &formula)
 {
-    return std::visit(
-            overloaded{
-                    [zero](evaluator::Number &&value) -> Answer {
-                        const evaluator::FittedText fitted =
-                                evaluator::fitted_text(value, Keypad::capacity, zero);
-                        QString shown = QString::fromStdString(fitted.text);
-                        if (!fitted.shortened)
-                            return shown;
-                        return FittedResult{
-                            std::move(shown),
-                            FullValue(std::make_shared<const FullValue::Number>(
-                                    FullValue::Number{ std::move(value), zero }))
-                        };
-                    },
-                    [](evaluator::Failure failure) -> Answer { return message_for(failure); },
-            },
-            std::move(outcome));
+    return std::visit(overloaded{
+                              [zero](evaluator::Number &&value) -> Answer {
+                                  const evaluator::FittedText fitted =
+                                          evaluator::fitted_text(value, Keypad::capacity, zero);
+                                  QString shown = QString::fromStdString(fitted.text);
+                                  if (!fitted.shortened)
+                                      return shown;
+                                  return FittedResult{
+                                      std::move(shown),
+                                      FullValue(std::make_shared<const FullValue::Number>(
+                                              FullValue::Number{ std::move(value), zero }))
+                                  };
+                              },
+                              [&formula](const evaluator::Fault &fault) -> Answer {
+                                  return formula.failed(fault);
+                              },
+                      },
+                      std::move(outcome));
 }
 
 Answer clear(const QString &)
@@ -113,20 +262,43 @@ Answer type(const QString &entry, QStringView caption)
     return DisplayFull{};
 }
 
-// Squares the last operand: the power binds tighter than anything before it.
-Answer square(const QString &entry)
+// A result key on an empty entry has nothing to compute, whatever its formula adds.
+Answer nothing_to_compute()
 {
-    return answer_for(evaluate(expression_of(entry) + "**2"), TrailingZero::keep);
+    return Failed{ Message::error, { FailureReason::nothing_to_compute, 0, 0, QString() } };
 }
 
+// Squares the last operand: the power binds tighter than anything before it. A failure
+// of the square itself is told at the entry's end.
+Answer square(const QString &entry)
+{
+    if (entry.isEmpty())
+        return nothing_to_compute();
+    const QString expression = expression_of(entry);
+    Formula formula(expression);
+    formula.entry_part(0).formula_part(u"**2", expression.size());
+    return answer_for(evaluate(formula), TrailingZero::keep, formula);
+}
+
+// A failure of the root itself is told of the whole entry.
 Answer square_root(const QString &entry)
 {
-    return answer_for(evaluate("sqrt(" + expression_of(entry) + ")"), TrailingZero::trim);
+    if (entry.isEmpty())
+        return nothing_to_compute();
+    const QString expression = expression_of(entry);
+    Formula formula(expression);
+    formula.formula_part(u"sqrt(", 0, expression.size())
+            .entry_part(0)
+            .formula_part(u")", expression.size());
+    return answer_for(evaluate(formula), TrailingZero::trim, formula);
 }
 
 Answer equals(const QString &entry)
 {
-    return answer_for(evaluate(expression_of(entry)), TrailingZero::trim);
+    const QString expression = expression_of(entry);
+    Formula formula(expression);
+    formula.entry_part(0);
+    return answer_for(evaluate(formula), TrailingZero::trim, formula);
 }
 
 // The keys' × and ÷ are the evaluator's * and /: a piece ending in one would run
@@ -164,32 +336,55 @@ Answer percent(const QString &entry)
             return Unchanged{};
         return trimmed;
     }
+    if (entry.isEmpty())
+        return nothing_to_compute();
     if (plus < 0 && minus < 0)
-        return Message::error;
+        return failed(FailureReason::percent_without_sign, entry, entry.size(), 0);
 
     // A is what comes before the first operator sign, B what comes between it and the
     // next one of the same kind; any further pieces are ignored.
     const QChar sign = plus > 0 ? u'+' : u'-';
     const qsizetype split = plus > 0 ? plus : minus;
     const qsizetype next = operator_sign(expression, sign, split + 1);
+    const qsizetype percentage_length = next < 0 ? expression.size() - split - 1 : next - split - 1;
     const QString base = expression.left(split);
-    const QString percentage = expression.mid(split + 1, next < 0 ? -1 : next - split - 1);
-    if (runs_into_the_formula(base) || runs_into_the_formula(percentage))
-        return Message::error;
+    const QString percentage = expression.mid(split + 1, percentage_length);
+    if (runs_into_the_formula(base))
+        return failed(FailureReason::percent_piece_ends_in_operator, entry, split - 1, 1);
+    if (runs_into_the_formula(percentage))
+        return failed(FailureReason::percent_piece_ends_in_operator, entry,
+                      split + percentage_length, 1);
 
-    if (sign == u'+')
-        return answer_for(evaluate(base + "*(1+" + percentage + "/100)"), TrailingZero::trim);
+    // The formula's own characters are told at the sign, and those after B at its end.
+    const qsizetype percentage_end = split + 1 + percentage_length;
+    if (sign == u'+') {
+        Formula raised(expression);
+        raised.entry_part(0, split)
+                .formula_part(u"*(1+", split, 1)
+                .entry_part(split + 1, percentage_length)
+                .formula_part(u"/100)", percentage_end);
+        return answer_for(evaluate(raised), TrailingZero::trim, raised);
+    }
+    Formula share_of(expression);
+    share_of.entry_part(0, split)
+            .formula_part(u"*(", split, 1)
+            .entry_part(split + 1, percentage_length)
+            .formula_part(u"/100)", percentage_end);
     // The share is subtracted as the text it would show, before any fitting.
     return std::visit(
             overloaded{
-                    [&base](const evaluator::Number &share) -> Answer {
-                        const QString share_text =
-                                QString::fromStdString(evaluator::text_form(share));
-                        return answer_for(evaluate(base + "-" + share_text), TrailingZero::trim);
+                    [&](const evaluator::Number &share) -> Answer {
+                        Formula lowered(expression);
+                        lowered.entry_part(0, split + 1)
+                                .formula_part(QString::fromStdString(evaluator::text_form(share)),
+                                              split + 1, percentage_length);
+                        return answer_for(evaluate(lowered), TrailingZero::trim, lowered);
                     },
-                    [](evaluator::Failure failure) -> Answer { return message_for(failure); },
+                    [&share_of](const evaluator::Fault &fault) -> Answer {
+                        return share_of.failed(fault);
+                    },
             },
-            evaluate(base + "*(" + percentage + "/100)"));
+            evaluate(share_of));
 }
 
 // Keys that put their caption at the end of the entry; nothing checks what they
@@ -239,13 +434,14 @@ std::optional<KeyAnswer> answer_to(QStringView caption, const QString &entry)
     return std::nullopt;
 }
 
-// Memory running out for a huge result is an error like any other.
+// Memory running out for a huge result is an error like any other, told at the entry's end.
 std::optional<KeyAnswer> answer_in_memory(QStringView caption, const QString &entry)
 {
     try {
         return answer_to(caption, entry);
     } catch (const std::bad_alloc &) {
-        return KeyAnswer{ Message::error, Announcement::display };
+        return KeyAnswer{ failed(FailureReason::out_of_memory, entry, entry.size(), 0),
+                          Announcement::display };
     }
 }
 
@@ -264,6 +460,7 @@ QList<Keypad::Key> Keypad::keys()
 void Keypad::show_entry(const QString &entry)
 {
     full_value_.reset();
+    failure_.reset();
     entry_ = entry;
     shown_.text = entry_;
     shown_.look = entry_.size() <= large_font_capacity ? Look::large_entry : Look::medium_entry;
@@ -284,11 +481,12 @@ Keypad::Display Keypad::press(QStringView caption)
                            show_entry(result.shown);
                            full_value_ = std::move(result.full);
                        },
-                       [this](Message message) {
+                       [this](Failed &failed) {
                            entry_.clear();
-                           shown_.text = text_of(message);
+                           shown_.text = text_of(failed.message);
                            shown_.look = Look::message;
                            full_value_.reset();
+                           failure_ = std::move(failed.failure);
                        },
                        [this](DisplayFull) { shown_.announcement = Announcement::display_full; },
                        [](Unchanged) {},

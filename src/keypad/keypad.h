@@ -92,11 +92,32 @@ public:
     // until a key changes the display: the value whole. Keys still work on the entry.
     [[nodiscard]] const std::optional<FullValue> &full_value() const { return full_value_; }
 
+    // Why a result key showed a message, and where in the entry it failed.
+    struct Failure
+    {
+        FailureReason reason;
+        // The characters [at, at + length) of the entry that the key evaluated, as the
+        // display showed it; a length of 0 is the place between characters before `at`
+        // (the entry's end, where a ")" is missing).
+        qsizetype at;
+        qsizetype length;
+        // What the display showed there, or what the key's formula put there: the part
+        // that the note names.
+        QString part;
+
+        // The note that tells the reason.
+        [[nodiscard]] QString note() const { return text_of(reason, part); }
+    };
+
+    // While the message of a failed result key shows, until a key changes the display: why.
+    [[nodiscard]] const std::optional<Failure> &failure() const { return failure_; }
+
 private:
     void show_entry(const QString &entry);
 
     QString entry_;
     std::optional<FullValue> full_value_;
+    std::optional<Failure> failure_;
     Display shown_{ QStringLiteral("0"), Look::large_entry };
 };
 

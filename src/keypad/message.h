@@ -29,6 +29,106 @@ enum class Message {
     Q_UNREACHABLE();
 }
 
+// Why a result key showed a message: told in a note on the display while the message
+// shows, and to screen readers with the message.
+enum class FailureReason {
+    nothing_to_compute,
+    unclosed_bracket,
+    unopened_bracket,
+    empty_brackets,
+    missing_operand,
+    missing_left_operand,
+    extra_point,
+    lone_point,
+    cut_exponent,
+    leading_zero,
+    missing_operator,
+    unknown_character,
+    division_by_zero,
+    zero_to_negative_power,
+    call_of_non_function,
+    missing_argument,
+    unknown_name,
+    not_finite,
+    negative_square_root,
+    integer_too_large,
+    too_large_for_real,
+    real_power_too_large,
+    power_not_real,
+    work_budget_spent,
+    out_of_memory,
+    // % on an entry with no + or - to split it at.
+    percent_without_sign,
+    // % on an entry whose piece before or after the sign ends in × or ÷.
+    percent_piece_ends_in_operator,
+};
+
+// `part` is what the display showed at the place of the failure: an operator, a number, a
+// character.
+[[nodiscard]] inline QString text_of(FailureReason reason, QStringView part = {})
+{
+    switch (reason) {
+    case FailureReason::nothing_to_compute:
+        return QStringLiteral("Нет выражения");
+    case FailureReason::unclosed_bracket:
+        return QStringLiteral("Не хватает закрывающей скобки");
+    case FailureReason::unopened_bracket:
+        return QStringLiteral("Лишняя закрывающая скобка");
+    case FailureReason::empty_brackets:
+    case FailureReason::missing_argument:
+        return QStringLiteral("Пустые скобки");
+    case FailureReason::missing_operand:
+    case FailureReason::percent_piece_ends_in_operator:
+        return QStringLiteral("После «%1» нет числа").arg(part);
+    case FailureReason::missing_left_operand:
+        return QStringLiteral("Перед «%1» нет числа").arg(part);
+    case FailureReason::extra_point:
+        return QStringLiteral("Две точки в одном числе");
+    case FailureReason::lone_point:
+        return QStringLiteral("Точка без цифр");
+    case FailureReason::cut_exponent:
+        return QStringLiteral("Порядок числа без цифр");
+    case FailureReason::leading_zero:
+        return QStringLiteral("Число начинается с нуля");
+    case FailureReason::missing_operator:
+    case FailureReason::call_of_non_function:
+        return QStringLiteral("Перед «%1» нет знака").arg(part);
+    case FailureReason::unknown_character:
+        return QStringLiteral("Неизвестный символ «%1»").arg(part);
+    case FailureReason::division_by_zero:
+        return QStringLiteral("Делитель равен нулю");
+    case FailureReason::zero_to_negative_power:
+        return QStringLiteral("Ноль в отрицательной степени");
+    case FailureReason::unknown_name:
+        return QStringLiteral("Неизвестное имя «%1»").arg(part);
+    case FailureReason::not_finite:
+        return QStringLiteral("С «%1» считать нельзя").arg(part);
+    case FailureReason::negative_square_root:
+        return QStringLiteral("Корень из отрицательного числа");
+    case FailureReason::integer_too_large:
+        return QStringLiteral("Слишком большое число");
+    case FailureReason::too_large_for_real:
+        return QStringLiteral("Число слишком велико для дроби");
+    case FailureReason::real_power_too_large:
+        return QStringLiteral("Степень слишком велика");
+    case FailureReason::power_not_real:
+        return QStringLiteral("Дробная степень отрицательного числа");
+    case FailureReason::work_budget_spent:
+        return QStringLiteral("Слишком долгий расчёт");
+    case FailureReason::out_of_memory:
+        return QStringLiteral("Не хватает памяти");
+    case FailureReason::percent_without_sign:
+        return QStringLiteral("Для «%» нужен знак «+» или «-»");
+    }
+    Q_UNREACHABLE();
+}
+
+// A message and its reason, said as one: «Ошибка. Не хватает закрывающей скобки.»
+[[nodiscard]] inline QString failure_announcement(QStringView message, QStringView reason)
+{
+    return QStringLiteral("%1. %2.").arg(message, reason);
+}
+
 // Why a key or a pasted text changed nothing: shown beside the display for a moment,
 // and told to screen readers.
 enum class Refusal {

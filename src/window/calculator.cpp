@@ -241,6 +241,10 @@ void MainWindow::show_on_display(const Keypad::Display &display)
         ui->screen->hide_note();
         return;
     case Keypad::Announcement::display:
+        if (const std::optional<Keypad::Failure> &failure = keypad_.failure()) {
+            ui->screen->show_reason(failure->note());
+            return;
+        }
         ui->screen->hide_note();
         ui->screen->say_text();
         return;

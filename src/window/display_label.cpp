@@ -358,6 +358,12 @@ bool DisplayLabel::show_whole_value(const QPoint &at)
 
 void DisplayLabel::show_note(const QString &note, NoteLasts lasts)
 {
+    place_note(note, lasts);
+    say(note);
+}
+
+void DisplayLabel::place_note(const QString &note, NoteLasts lasts)
+{
     shown_note_ = note;
     note_lasts_ = lasts;
     switch (lasts) {
@@ -369,7 +375,6 @@ void DisplayLabel::show_note(const QString &note, NoteLasts lasts)
         break;
     }
     update();
-    say(note);
 }
 
 CharacterSight DisplayLabel::sight_in_note(QStringView character)
@@ -413,6 +418,14 @@ CharacterSight DisplayLabel::sight_in_note(QStringView character)
     }
     return QFontMetrics(note_font()).inFontUcs4(code) ? CharacterSight::seen
                                                       : CharacterSight::unseen;
+}
+
+void DisplayLabel::show_reason(const QString &reason)
+{
+    place_note(reason, NoteLasts::until_the_text_changes);
+    if (QAccessible::isActive())
+        AccessibleDisplay::tell(this, failure_announcement(spoken_text(), reason),
+                                failure_announcement(text(), reason));
 }
 
 void DisplayLabel::hide_note()

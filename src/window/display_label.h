@@ -24,8 +24,9 @@ class QMenu;
 // has to stay as it is for them to hear the results.
 //
 // Besides its text it draws two signs of its own, which change neither its text nor
-// its style sheet: a frame while it has the focus after keyboard use, and for a
-// moment a short note along its top edge, telling why a key or a paste changed nothing.
+// its style sheet: a frame while it has the focus after keyboard use, and a short note
+// along its top edge, telling for a moment why a key or a paste changed nothing, or
+// while a message shows, why a result key failed.
 //
 // A label keeps its caret to itself, where no screen reader can follow it. The display
 // keeps the caret and the selection's anchor itself, moves them for the keys and the
@@ -76,6 +77,9 @@ public:
     // Shows the note, and has screen readers say it: for a moment (longer if shown
     // again meanwhile), or until the display shows another text.
     void show_note(const QString &note, NoteLasts lasts = NoteLasts::a_moment);
+    // Shows a failed result key's reason until the display shows another text, and has
+    // screen readers say the display and the reason as one.
+    void show_reason(const QString &reason);
     void hide_note();
     // Whether the note can show this character (one code point) so that it is seen:
     // one that shows nothing of its own, or that the note's font has no glyph for, is
@@ -110,6 +114,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void place_note(const QString &note, NoteLasts lasts);
     // Where a move takes the caret.
     [[nodiscard]] int place_after(Motion motion) const;
     [[nodiscard]] std::pair<int, int> anchor_and_caret() const;

@@ -34,7 +34,7 @@ from pathlib import Path
 from gi.repository import GLib
 
 from designed_form import KEY_NAMES, TITLE
-from private_desktop import end_on_termination, spoken_words, start, \
+from private_desktop import end_on_termination, failure_announcement, spoken_words, start, \
     start_accessibility_bus, start_display, wait_until, window_titled
 
 # Orca starts slowly on a busy machine; each thing the check waits for may take this long,
@@ -70,7 +70,11 @@ PRESSES = [
     ("space", "Один", "1", None),
     ("space", "Разделить", "1÷", None),
     ("space", "Ноль", "1÷0", None),
-    ("space", "Равно", "Деление на ноль невозможно", "Деление на ноль невозможно"),
+    ("space", "Равно", "Деление на ноль невозможно",
+     failure_announcement("Деление на ноль невозможно", "division_by_zero")),
+    ("space", "Открывающая скобка", "(", None),
+    ("space", "Один", "(1", None),
+    ("space", "Равно", "Ошибка", failure_announcement("Ошибка", "unclosed_bracket")),
     ("space", "Два", "2", None),
     ("space", "Квадрат", "4", "4"),
     ("space", "Плюс", "4+", None),
@@ -365,7 +369,8 @@ def main(program):
                 times = sum(spoken in utterance for utterance in said)
                 if times != 1:
                     failures.append(f"after {way} on «{name}» Orca said «{spoken}» {times} times")
-            if display and display != spoken and any(display in u for u in said):
+            # A message is said as it shows, and its reason after it.
+            if display and display not in (spoken or "") and any(display in u for u in said):
                 failures.append(f"after {way} on «{name}» Orca said «{display}»")
             if spoken and any(u.startswith(DISPLAY) for u in said):
                 failures.append(f"after {way} on «{name}» Orca said the role «{DISPLAY}»")

@@ -128,3 +128,15 @@ def notice_words(pyatspi, notice):
         if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
             return " ".join(relation.getTarget(i).name for i in range(relation.getNTargets()))
     return notice.name
+
+
+def failure_announcement(message, reason):
+    """What a screen reader hears of a failed result key, as message.h writes it: the
+    message and the note of its reason (FailureReason's name, without a part to name),
+    said as one."""
+    header = (Path(__file__).resolve().parents[2] / "src" / "keypad" / "message.h").read_text()
+    note = re.search(r'case FailureReason::' + reason + r':\s*(?:case FailureReason::\w+:\s*)*'
+                     r'return QStringLiteral\("([^"]*)"\)', header).group(1)
+    phrase = re.search(r'failure_announcement\([^)]*\)\s*\{\s*return QStringLiteral\("([^"]*)"\)',
+                       header).group(1)
+    return phrase.replace("%1", message).replace("%2", note)

@@ -22,8 +22,9 @@ import subprocess
 import sys
 
 from designed_form import KEY_NAMES, TITLE
-from private_desktop import descendants, end_on_termination, notice_words, spoken_words, \
-    start_accessibility_bus, start_display, start_with_accessibility, wait_until, window_titled
+from private_desktop import descendants, end_on_termination, failure_announcement, notice_words, \
+    spoken_words, start_accessibility_bus, start_display, start_with_accessibility, wait_until, \
+    window_titled
 
 TIMEOUT = 10  # seconds, for each thing the check waits for
 
@@ -33,13 +34,18 @@ PLUS, MINUS, POINT = WORDS["plus"], WORDS["minus"], WORDS["point"]
 EXPONENT_SPOKEN = f"1.8 4 4 6 7 4 4 0 7 4 {WORDS['times_ten_to_the_power']} 19"
 
 # Rows of keys, by spoken name, each with what the display shows after it, how
-# it is said, and whether the display shows itself anew. «Очистить» ends every row.
+# it is said, and whether the display shows itself anew: True, or the words of a
+# failure and its reason. «Очистить» ends every row.
 SEQUENCES = [
     [("Пять", "5", "5", False), ("Плюс", "5+", f"5 {PLUS}", False),
      ("Три", "5+3", f"5 {PLUS} 3", False), ("Равно", "8", "8", True), ("Равно", "8", "8", True)],
     [("Один", "1", "1", False), ("Разделить", "1÷", f"1 {WORDS['divided_by']}", False),
      ("Ноль", "1÷0", f"1 {WORDS['divided_by']} 0", False),
-     ("Равно", "Деление на ноль невозможно", "Деление на ноль невозможно", True)],
+     ("Равно", "Деление на ноль невозможно", "Деление на ноль невозможно",
+      failure_announcement("Деление на ноль невозможно", "division_by_zero")),
+     ("Открывающая скобка", "(", WORDS["opening_bracket"], False),
+     ("Один", "(1", f"{WORDS['opening_bracket']} 1", False),
+     ("Равно", "Ошибка", "Ошибка", failure_announcement("Ошибка", "unclosed_bracket"))],
     [("Два", "2", "2", False), ("Квадрат", "4", "4", True), ("Квадратный корень", "2", "2", True),
      ("Плюс", "2+", f"2 {PLUS}", False), ("Один", "2+1", f"2 {PLUS} 1", False),
      ("Ноль", "2+10", f"2 {PLUS} 10", False), ("Процент", "2.2", "2.2", True),
@@ -218,12 +224,15 @@ def main(program):
                 if expected != showing:
                     expected_events.append(("name", spoken))
                 if announced:
-                    expected_events.append(("shown", spoken))
+                    expected_events.append(("shown", spoken if announced is True else announced))
                 showing = expected
                 hear(key, expected_events)
                 if announced:
-                    assert lines[-1] == expected, \
-                        f"after {key} braille shows «{lines[-1]}», not «{expected}»"
+                    # A failure's reason is shown beside its message, which is said as
+                    # it shows.
+                    line = expected if announced is True else announced
+                    assert lines[-1] == line, \
+                        f"after {key} braille shows «{lines[-1]}», not «{line}»"
                 assert text.getText(0, -1) == expected, \
                     f"after {key} the display's text is «{text.getText(0, -1)}», not «{expected}»"
             read_as_braille(pyatspi, display, text)

@@ -16,6 +16,9 @@
 using evaluator::Failure;
 using evaluator::Number;
 using evaluator::Outcome;
+using evaluator::Reason;
+
+Q_DECLARE_METATYPE(evaluator::Reason)
 
 class TestEvaluator : public QObject
 {
@@ -50,6 +53,8 @@ private slots:
     void integer_size_bound();
     void work_budget_data();
     void work_budget();
+    void reasons_and_places_data();
+    void reasons_and_places();
     void signs_allocate_nothing_data();
     void signs_allocate_nothing();
     void machine_sized_boundaries();
@@ -102,7 +107,7 @@ Kind kind_of(const Outcome &outcome)
 {
     return std::visit(evaluator::overloaded{
                               [](const Number &value) { return kind_of(value); },
-                              [](Failure failure) { return kind_of(failure); },
+                              [](const evaluator::Fault &fault) { return kind_of(fault.kind()); },
                       },
                       outcome);
 }
@@ -691,6 +696,75 @@ void TestEvaluator::work_budget()
     QFETCH(Kind, kind);
     const Outcome outcome = evaluator::evaluate(first_bytes(expression, expression.size()));
     QCOMPARE(kind_of(outcome), kind);
+}
+
+// Each failure tells its reason and the bytes at fault, as [at, at + length).
+void TestEvaluator::reasons_and_places_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<Reason>("reason");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("length");
+    const auto fails = [](const char *name, const QByteArray &expression, Reason reason, int at,
+                          int length) {
+        QTest::newRow(name) << expression << reason << at << length;
+    };
+    fails("empty text", "", Reason::nothing_to_compute, 0, 0);
+    fails("bracket never closed: the end", "(1+(2)", Reason::unclosed_bracket, 6, 0);
+    fails("bracket never opened", "5)+1", Reason::unopened_bracket, 1, 1);
+    fails("closing bracket first", ")", Reason::unopened_bracket, 0, 1);
+    fails("empty brackets", "1+()", Reason::empty_brackets, 2, 2);
+    fails("nothing after an operator", "5+", Reason::missing_operand, 1, 1);
+    fails("operator after an operator", "2*/3", Reason::missing_operand, 1, 1);
+    fails("power after a power", "2***3", Reason::missing_operand, 1, 2);
+    fails("nothing after an opening bracket", "2*(", Reason::missing_operand, 2, 1);
+    fails("closing after a sign", "(-)", Reason::missing_operand, 1, 1);
+    fails("nothing before a product", "*5", Reason::missing_left_operand, 0, 1);
+    fails("nothing before a power in brackets", "(**2)", Reason::missing_left_operand, 1, 2);
+    fails("two points in one number", "1.2.3", Reason::extra_point, 3, 1);
+    fails("two points in a row", "12..", Reason::extra_point, 3, 1);
+    fails("point without digits", "1+.", Reason::lone_point, 2, 1);
+    fails("exponent cut after its sign", "1.5e+", Reason::cut_exponent, 0, 5);
+    fails("leading zero", "2+05", Reason::leading_zero, 2, 2);
+    fails("number after a bracket", "(2)34", Reason::missing_operator, 3, 2);
+    fails("name after a number", "2E3", Reason::missing_operator, 1, 2);
+    fails("unknown character, all its bytes", "2\u00d73", Reason::unknown_character, 1, 2);
+    fails("space", "2 +3", Reason::unknown_character, 1, 1);
+    fails("division by zero", "1+1/0", Reason::division_by_zero, 3, 1);
+    fails("zero to a negative power", "0**-1", Reason::zero_to_negative_power, 1, 2);
+    fails("real zero to a negative power", "0.0**-1", Reason::zero_to_negative_power, 3, 2);
+    fails("number called", "2(3)", Reason::call_of_non_function, 1, 1);
+    fails("brackets called", "(2)(3)", Reason::call_of_non_function, 3, 1);
+    fails("call without argument", "1+sqrt()", Reason::missing_argument, 6, 2);
+    fails("unknown name", "1+abc", Reason::unknown_name, 2, 3);
+    fails("infinity", "-inf**2", Reason::not_finite, 1, 3);
+    fails("not a number", "nan5", Reason::unknown_name, 0, 4);
+    fails("square root of a negative number", "1+sqrt(-4)", Reason::negative_square_root, 2, 4);
+    fails("integer beyond the bound", "1+9**9**9", Reason::integer_too_large, 3, 2);
+    fails("integer too large for a real", "1.5*10**400", Reason::too_large_for_real, 3, 1);
+    fails("real power beyond binary64", "1+10.0**400", Reason::real_power_too_large, 6, 2);
+    fails("fractional power of a negative real", "(-8.0)**0.5", Reason::power_not_real, 6, 2);
+    // Four terms spend about 63,000,000 bits (see work_budget): the fifth term's power
+    // still fits, its product does not.
+    fails("work budget spent", QByteArray("2**3000000*3+").repeated(4) + "2**3000000*3",
+          Reason::work_budget_spent, 62, 1);
+    // The first place where the text stops being an expression, whatever was computed.
+    fails("malformed wins over a division by zero", "1/0+", Reason::missing_operand, 3, 1);
+    fails("first failure computed wins", "sqrt(-1)+1/0", Reason::negative_square_root, 0, 4);
+}
+
+void TestEvaluator::reasons_and_places()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(Reason, reason);
+    QFETCH(int, at);
+    QFETCH(int, length);
+    const Outcome outcome = evaluator::evaluate(first_bytes(expression, expression.size()));
+    const auto *fault = std::get_if<evaluator::Fault>(&outcome);
+    QVERIFY(fault);
+    QCOMPARE(int(fault->reason), int(reason));
+    QCOMPARE(fault->at, std::size_t(at));
+    QCOMPARE(fault->length, std::size_t(length));
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <thread>
 
 Q_DECLARE_METATYPE(Keypad::Look)
+Q_DECLARE_METATYPE(FailureReason)
 Q_DECLARE_METATYPE(Keypad::Announcement)
 
 namespace {
@@ -87,6 +88,8 @@ private slots:
     void digit_count_is_grouped_by_thousands();
     void memory_running_out_is_an_error_data();
     void memory_running_out_is_an_error();
+    void failure_tells_why_and_where_data();
+    void failure_tells_why_and_where();
     void paste_types_its_keys_data();
     void paste_types_its_keys();
     void copied_display_pastes_back_data();
@@ -162,6 +165,13 @@ void TestKeypad::press_data()
     QTest::newRow("= ×× is a power, fitted")
             << "2 × × 6 4 ="
             << "1.8446744074e+19" << Look::medium_entry << "1.8446744074e+19";
+    // 2**332 = 8.74900289913|2047… (python3: format(Decimal(2**332), ".10e")): rounded at
+    // the last digit that fits.
+    QTest::newRow("= ×× fitted, rounded at its last digit")
+            << "2 × × 3 3 2 ="
+            << "8.7490028991e+99" << Look::medium_entry << "8.7490028991e+99";
+    QTest::newRow("= power too large to afford is refused, not computed")
+            << "( 9 × × 9 9 9 ) × × 9 9 9 9 9 =" << error << Look::message << "";
     QTest::newRow("= power of ten fitted") << "1 0 × × 2 0 ="
                                            << "1e+20" << Look::large_entry << "1e+20";
     QTest::newRow("= real power fitted")
@@ -864,7 +874,103 @@ void TestKeypad::memory_running_out_is_an_error()
                          && shown.announcement == Announcement::display,
                  qPrintable(when + ", the display shows " + shown.text));
         QVERIFY2(keypad.entry().isEmpty(), qPrintable(when + ", the entry is " + keypad.entry()));
+        QVERIFY2(keypad.failure() && keypad.failure()->reason == FailureReason::out_of_memory,
+                 qPrintable(when + ", the reason is another"));
     }
+}
+
+// A result key that shows a message tells why, and where in the entry it was evaluated
+// from: the characters [at, at + length) and what the display showed there.
+void TestKeypad::failure_tells_why_and_where_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<FailureReason>("reason");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("part");
+    const auto fails = [](const char *name, const QString &keys, FailureReason reason, int at,
+                          int length, const QString &part = {}) {
+        QTest::newRow(name) << keys << error << reason << at << length << part;
+    };
+    // Each reason that keys can reach.
+    fails("nothing to compute", "=", FailureReason::nothing_to_compute, 0, 0);
+    fails("bracket never closed", "( 1 + 2 =", FailureReason::unclosed_bracket, 4, 0);
+    fails("bracket never opened", "1 ) + 2 =", FailureReason::unopened_bracket, 1, 1, ")");
+    fails("empty brackets", "1 + ( ) =", FailureReason::empty_brackets, 2, 2, "()");
+    fails("nothing after ×", "5 + × 3 =", FailureReason::missing_operand, 1, 1, "+");
+    fails("nothing after a power", "2 × × =", FailureReason::missing_operand, 1, 2, "××");
+    fails("nothing before ÷", "÷ 5 =", FailureReason::missing_left_operand, 0, 1, "÷");
+    fails("two points", "1 . 2 . 3 =", FailureReason::extra_point, 3, 1, ".");
+    fails("point without digits", "1 + . =", FailureReason::lone_point, 2, 1, ".");
+    fails("exponent cut by ⌫", "1 0 . 0 × × 1 6 = ⌫ ⌫ =", FailureReason::cut_exponent, 0, 3, "1e+");
+    fails("leading zero", "0 5 + 1 =", FailureReason::leading_zero, 0, 2, "05");
+    fails("number after a bracket", "( 2 ) 3 =", FailureReason::missing_operator, 3, 1, "3");
+    fails("bracket after a bracket", "( 2 ) ( 3 ) =", FailureReason::call_of_non_function, 3, 1,
+          "(");
+    fails("unknown name typed on after infinity",
+          "1 0 . 0 × × 3 0 8 × 1 0 = 5 =", FailureReason::unknown_name, 0, 4, "inf5");
+    fails("infinity squared", "1 0 . 0 × × 3 0 8 × 1 0 = x²", FailureReason::not_finite, 0, 3,
+          "inf");
+    fails("root of a negative number", "⁺/₋ 4 ²√x", FailureReason::negative_square_root, 0, 2,
+          "sqrt");
+    fails("integer beyond the bound", "9 × × 9 × × 9 =", FailureReason::integer_too_large, 1, 2,
+          "××");
+    fails("integer too large for a real",
+          "1 . 5 × 1 0 × × 4 0 0 =", FailureReason::too_large_for_real, 3, 1, "×");
+    fails("real power too large", "1 0 . 0 × × 4 0 0 =", FailureReason::real_power_too_large, 4, 2,
+          "××");
+    fails("fractional power of a negative real",
+          "( - 8 . 0 ) × × 0 . 5 =", FailureReason::power_not_real, 6, 2, "××");
+    fails("% without a sign", "5 0 %", FailureReason::percent_without_sign, 2, 0);
+    fails("% on a piece that ends in ×", "2 × + 1 0 %",
+          FailureReason::percent_piece_ends_in_operator, 1, 1, "×");
+    fails("% on a percentage that ends in ÷", "2 + 1 0 ÷ %",
+          FailureReason::percent_piece_ends_in_operator, 4, 1, "÷");
+    // The formulas of x², ²√x and % tell their own places as places in the entry.
+    fails("x² after an operator", "5 + x²", FailureReason::missing_operand, 1, 1, "+");
+    fails("x² on an open bracket", "( 5 x²", FailureReason::unclosed_bracket, 2, 0);
+    fails("²√x on an open bracket", "( 5 ²√x", FailureReason::unclosed_bracket, 2, 0);
+    fails("²√x on nothing", "²√x", FailureReason::nothing_to_compute, 0, 0);
+    fails("% with nothing after +", "5 + %", FailureReason::missing_operand, 1, 1, "+");
+    fails("% with a bracket never closed", "( 5 - 2 %", FailureReason::unclosed_bracket, 4, 0);
+    QTest::newRow("division by zero") << "1 + 1 ÷ 0 =" << division_by_zero
+                                      << FailureReason::division_by_zero << 3 << 1 << "÷";
+    QTest::newRow("zero to a negative power")
+            << "0 × × - 1 =" << division_by_zero << FailureReason::zero_to_negative_power << 1 << 2
+            << "××";
+    QTest::newRow("% of a share divided by zero")
+            << "5 - 1 ÷ 0 %" << division_by_zero << FailureReason::division_by_zero << 3 << 1
+            << "÷";
+}
+
+void TestKeypad::failure_tells_why_and_where()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, message);
+    QFETCH(FailureReason, reason);
+    QFETCH(int, at);
+    QFETCH(int, length);
+    QFETCH(QString, part);
+
+    Keypad keypad;
+    const Keypad::Display shown = press_all(keypad, keys);
+    QCOMPARE(shown.text, message);
+    QCOMPARE(shown.look, Look::message);
+    QVERIFY(keypad.failure());
+    const Keypad::Failure &failure = *keypad.failure();
+    QCOMPARE(failure.reason, reason);
+    QCOMPARE(failure.at, at);
+    QCOMPARE(failure.length, length);
+    if (!part.isEmpty())
+        QCOMPARE(failure.part, part);
+    QCOMPARE(failure.note(), text_of(reason, part));
+
+    // Until a key changes the display.
+    QCOMPARE(keypad.press(u"?").text, message);
+    QVERIFY(keypad.failure());
+    QCOMPARE(keypad.press(u"7").text, u"7");
+    QVERIFY(!keypad.failure());
 }
 
 // A pasted text is typed as its keys would be, after what the entry holds, and all of

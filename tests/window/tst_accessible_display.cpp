@@ -42,7 +42,7 @@ public:
         }
     }
 
-    QLabel *display() const { return window_driver::display(window); }
+    DisplayLabel *display() const { return window_driver::display(window); }
 
     QAccessibleTextInterface *text() const
     {
@@ -53,10 +53,12 @@ public:
     MainWindow window;
 };
 
-// The ink of each glyph that the display draws, left to right, in screen coordinates:
-// the display drawn on black, where its white text lights up columns in runs.
-QList<QRect> glyphs_drawn(QLabel &display)
+// The ink of each glyph of its text that the display draws, left to right, in screen
+// coordinates: the display drawn on black, where its white text lights up columns in
+// runs. The note that a failure's reason shows along its top is no part of the text.
+QList<QRect> glyphs_drawn(DisplayLabel &display)
 {
+    display.hide_note();
     const qreal scale = display.devicePixelRatioF();
     QImage image(display.size() * scale, QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
@@ -237,7 +239,7 @@ void TestAccessibleDisplay::each_character_is_where_it_is_drawn()
 
     Calculator calculator;
     calculator.press(keys);
-    QLabel *display = calculator.display();
+    DisplayLabel *display = calculator.display();
     QAccessibleTextInterface *text = calculator.text();
     QVERIFY(text);
     const QString shown = display->text();
@@ -289,7 +291,7 @@ void TestAccessibleDisplay::points_off_the_characters_are_at_no_offset()
 
     Calculator calculator;
     calculator.press(keys);
-    QLabel *display = calculator.display();
+    DisplayLabel *display = calculator.display();
     QAccessibleTextInterface *text = calculator.text();
     QVERIFY(text);
     const QList<QRect> glyphs = glyphs_drawn(*display);
@@ -312,7 +314,7 @@ void TestAccessibleDisplay::selection_is_what_the_display_selects()
 {
     Calculator calculator;
     calculator.press("2 × × 6 4 =");
-    QLabel *display = calculator.display();
+    DisplayLabel *display = calculator.display();
     QAccessibleTextInterface *text = calculator.text();
     QVERIFY(text);
     const QString shown = display->text();
@@ -357,7 +359,7 @@ void TestAccessibleDisplay::selection_made_on_the_display_is_told()
 {
     Calculator calculator;
     calculator.press("2 × × 6 4 =");
-    QLabel *display = calculator.display();
+    DisplayLabel *display = calculator.display();
     QAccessibleTextInterface *text = calculator.text();
     QVERIFY(text);
     const int count = int(display->text().size());
@@ -390,7 +392,7 @@ void TestAccessibleDisplay::caret_moves_off_the_selection()
 {
     Calculator calculator;
     calculator.press("1 2 3 4 5 6 7 8");
-    QLabel *display = calculator.display();
+    DisplayLabel *display = calculator.display();
     QAccessibleTextInterface *text = calculator.text();
     QVERIFY(text);
     const int count = int(display->text().size());
@@ -451,7 +453,7 @@ void TestAccessibleDisplay::caret_moves_as_in_a_text_field()
     const bool told = a_screen_reader_listens();
     Calculator calculator;
     calculator.press(keys);
-    QLabel *display = calculator.display();
+    DisplayLabel *display = calculator.display();
     QAccessibleTextInterface *text = calculator.text();
     QVERIFY(text);
     QLineEdit field(display->text());
@@ -525,7 +527,7 @@ void TestAccessibleDisplay::caret_goes_where_the_display_is_clicked()
 {
     Calculator calculator;
     calculator.press("1 2 3 4 5 6 7 8");
-    QLabel *display = calculator.display();
+    DisplayLabel *display = calculator.display();
     QAccessibleTextInterface *text = calculator.text();
     QVERIFY(text);
     const QList<QRect> glyphs = glyphs_drawn(*display);
@@ -612,8 +614,9 @@ void TestAccessibleDisplay::notice_says_the_words_and_shows_the_characters_data(
                                                << "8";
     QTest::newRow("a sign said in words") << "5 ⁺/₋" << text_of(SpokenWord::minus) + " 5"
                                           << "-5";
-    QTest::newRow("a message") << "5 ÷ 0 =" << text_of(Message::division_by_zero)
-                               << text_of(Message::division_by_zero);
+    const QString failure = failure_announcement(text_of(Message::division_by_zero),
+                                                 text_of(FailureReason::division_by_zero));
+    QTest::newRow("a message with its reason") << "5 ÷ 0 =" << failure << failure;
     QTest::newRow("a blank display")
             << "5 C" << text_of(SpokenWord::blank) << text_of(SpokenWord::blank);
     QTest::newRow("a key the full display drops")

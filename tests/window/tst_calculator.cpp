@@ -193,6 +193,9 @@ private slots:
     void long_clipboard_is_read_whole();
     void refused_key_shows_at_the_display();
     void typed_key_looks_pressed_for_a_moment();
+    void failure_says_why_data();
+    void failure_says_why();
+    void failure_note_outlasts_a_refusal();
     void closing_the_window_ends_the_event_loop();
 };
 
@@ -1056,6 +1059,85 @@ void TestCalculator::typed_key_looks_pressed_for_a_moment()
     QVERIFY2(release->interval() < 260,
              qPrintable(QString("looks pressed for %1 ms").arg(release->interval())));
     QTRY_COMPARE(pressed(), QStringList());
+}
+
+// A result key that fails shows its message as before, and its reason in the note along
+// the display's top until a key changes the display. (That a screen reader hears both at
+// once, the screen-reader checks hear: headless, Qt tells no accessibility events.)
+void TestCalculator::failure_says_why_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("reason");
+    const auto fails = [](const char *name, const QString &keys, FailureReason reason,
+                          const QString &part = {}) {
+        QTest::newRow(name) << keys << error << text_of(reason, part);
+    };
+    fails("nothing to compute", "=", FailureReason::nothing_to_compute);
+    fails("bracket never closed", "( 1 + 2 =", FailureReason::unclosed_bracket);
+    fails("bracket never opened", "1 ) + 2 =", FailureReason::unopened_bracket);
+    fails("empty brackets", "1 + ( ) =", FailureReason::empty_brackets);
+    fails("nothing after +", "5 + × 3 =", FailureReason::missing_operand, "+");
+    fails("nothing after ××", "2 × × =", FailureReason::missing_operand, "××");
+    fails("nothing before ÷", "÷ 5 =", FailureReason::missing_left_operand, "÷");
+    fails("two points", "1 . 2 . 3 =", FailureReason::extra_point);
+    fails("point without digits", "1 + . =", FailureReason::lone_point);
+    fails("exponent cut by ⌫", "1 0 . 0 × × 1 6 = ⌫ ⌫ =", FailureReason::cut_exponent);
+    fails("leading zero", "0 5 + 1 =", FailureReason::leading_zero);
+    fails("number after a bracket", "( 2 ) 3 =", FailureReason::missing_operator, "3");
+    fails("bracket after a bracket", "( 2 ) ( 3 ) =", FailureReason::call_of_non_function, "(");
+    fails("unknown name typed on after infinity",
+          "1 0 . 0 × × 3 0 8 × 1 0 = 5 =", FailureReason::unknown_name, "inf5");
+    fails("infinity squared", "1 0 . 0 × × 3 0 8 × 1 0 = x²", FailureReason::not_finite, "inf");
+    fails("root of a negative number", "⁺/₋ 4 ²√x", FailureReason::negative_square_root);
+    fails("integer beyond the bound", "9 × × 9 × × 9 =", FailureReason::integer_too_large);
+    fails("power under a memory cap",
+          "( 9 × × 9 9 9 ) × × 9 9 9 9 9 =", FailureReason::integer_too_large);
+    fails("integer too large for a real",
+          "1 . 5 × 1 0 × × 4 0 0 =", FailureReason::too_large_for_real);
+    fails("real power too large", "1 0 . 0 × × 4 0 0 =", FailureReason::real_power_too_large);
+    fails("fractional power of a negative real",
+          "( - 8 . 0 ) × × 0 . 5 =", FailureReason::power_not_real);
+    fails("% without a sign", "5 0 %", FailureReason::percent_without_sign);
+    fails("% on a piece that ends in ×", "2 × + 1 0 %",
+          FailureReason::percent_piece_ends_in_operator, "×");
+    QTest::newRow("division by zero")
+            << "1 ÷ 0 =" << division_by_zero << text_of(FailureReason::division_by_zero);
+    QTest::newRow("zero to a negative power")
+            << "0 × × - 1 =" << division_by_zero << text_of(FailureReason::zero_to_negative_power);
+}
+
+void TestCalculator::failure_says_why()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, message);
+    QFETCH(QString, reason);
+
+    Calculator calculator;
+    DisplayLabel *display = window_driver::display(calculator.window);
+    calculator.press(keys);
+
+    QCOMPARE(calculator.display(), message);
+    QCOMPARE(readme::points_of(*display), readme::points_for(message));
+    QVERIFY(readme::written_in_white(*display));
+    QCOMPARE(display->note(), reason);
+
+    // The next key changes the display, and takes the note away.
+    calculator.press("7");
+    QCOMPARE(display->note(), QString());
+}
+
+// The reason stays longer than a refusal's note, which goes after a moment.
+void TestCalculator::failure_note_outlasts_a_refusal()
+{
+    Calculator calculator;
+    DisplayLabel *display = window_driver::display(calculator.window);
+    calculator.press("( 1 =");
+    const QString reason = text_of(FailureReason::unclosed_bracket);
+    QCOMPARE(display->note(), reason);
+    // Past the moment a refusal's note is shown for; waiting longer cannot make this fail.
+    QTest::qWait(2500);
+    QCOMPARE(display->note(), reason);
 }
 
 void TestCalculator::closing_the_window_ends_the_event_loop()
