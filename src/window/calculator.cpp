@@ -298,7 +298,11 @@ bool MainWindow::show_whole_value(const QHelpEvent &rest)
 
 void MainWindow::show_on_display(const Keypad::Display &display)
 {
-    ui->screen->setStyleSheet(style_sheet_of(display.look));
+    // Setting a style sheet restyles the display and lays the window out anew, the
+    // better part of a typed key's work: it is set only when the look changes.
+    const QString sheet = style_sheet_of(display.look);
+    if (ui->screen->styleSheet() != sheet)
+        ui->screen->setStyleSheet(sheet);
     ui->screen->show_text(display.text);
     // A key that the full display drops shows that it did, beside the display as it was.
     if (display.announcement == Keypad::Announcement::display_full)
