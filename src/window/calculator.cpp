@@ -49,11 +49,6 @@ MainWindow::MainWindow() : ui(std::make_unique<Ui_MainWindow>())
         // Whatever has the focus, the keyboard types.
         key->installEventFilter(this);
         keys_by_caption_.insert(key->text(), key);
-        auto *release = new QTimer(key);
-        release->setSingleShot(true);
-        release->setInterval(typed_key_looks_pressed);
-        connect(release, &QTimer::timeout, key, [key] { key->setDown(false); });
-        pressed_look_.insert(key, release);
     }
     key_style->dress(ui->screen);
     offer_copy();
@@ -138,7 +133,14 @@ bool MainWindow::type(const QKeyEvent &key)
 // The key looks pressed for a moment; a key that the mouse holds down stays as it is.
 void MainWindow::show_pressed(QPushButton *key)
 {
-    QTimer *release = pressed_look_.value(key);
+    // Made on the key's first typing: a window used with the mouse never needs one.
+    QTimer *&release = pressed_look_[key];
+    if (release == nullptr) {
+        release = new QTimer(key);
+        release->setSingleShot(true);
+        release->setInterval(typed_key_looks_pressed);
+        connect(release, &QTimer::timeout, key, [key] { key->setDown(false); });
+    }
     if (key->isDown() && !release->isActive())
         return;
     key->setDown(true);
