@@ -8,7 +8,6 @@
 # each key, as a user's script would, and counts its start too.
 #
 #   bench/key_latency.sh [RUNS [ROUNDS [--xdotool]]]      (default 3 runs of 40 rounds)
-#   BENCH_BUILD names another build folder than build-bench.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh bench
@@ -19,7 +18,7 @@ shift $(($# < 2 ? $# : 2))
 title=$(python3 -c 'import sys; sys.path.insert(0, "tests/desktop"); import designed_form; print(designed_form.TITLE)')
 peer=galculator
 
-build=${BENCH_BUILD:-build-bench}
+build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCALCULATOR_BENCHMARK=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target calculator key_latency >/dev/null
 
