@@ -6,7 +6,8 @@
 # until the window is mapped, and the memory held once it is idle. All three run in
 # turn under one private Xvfb server, so that drift of the machine hits them alike;
 # the table shows medians and the calculator's ratios to the others. The CPU time
-# used until the map is steadier than the wall clock on a busy machine.
+# used until the map is steadier than the wall clock on a busy machine. Last, callgrind
+# counts the instructions that the calculator and its form run until their event loops.
 #
 #   bench/startup.sh [RUNS]      (default 15 runs of each)
 set -euo pipefail
@@ -88,3 +89,23 @@ row "CPU until map (ms)" 5
 row "VmRSS (KiB)" 2
 row "VmHWM (KiB)" 3
 row "Pss (KiB)" 4
+
+# The instructions that the calculator and its form alone run until they enter their
+# event loops, counted by callgrind: loading, building the window and showing it, where
+# all that the calculator adds to its form is spent. The first paint, which the event
+# loop runs, differs by design (the keys' own style draws them cheaper than the form's)
+# and is left out. The counts repeat to within 0.1 %; the median of three is shown.
+instructions() {
+    "$wait_for_map" --settle 3000 --timeout 120000 "$title" \
+        valgrind --tool=callgrind --toggle-collect='QApplication::exec*' --collect-atstart=yes \
+        --callgrind-out-file=/dev/null "$1" 2>&1 >/dev/null | sed -n 's/.*Collected : //p'
+}
+for ((i = 1; i <= 3; ++i)); do
+    for name in calculator form; do
+        instructions "${program[$name]}" >>"$results/$name.instructions"
+    done
+done
+c=$(median "$results/calculator.instructions" 1)
+f=$(median "$results/form.instructions" 1)
+awk -v c="$c" -v f="$f" \
+    'BEGIN { printf "%-22s %12d %12d %12s %9.2f%%\n", "instructions to loop", c, f, "", 100 * c / f }'

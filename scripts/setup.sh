@@ -26,6 +26,8 @@ fi
 if [[ "${1:-}" == bench ]]; then
     # espeak-ng and sox measure how long speech takes (bench/speech_lengths.sh).
     packages+=(libbenchmark-dev time xvfb valgrind espeak-ng sox)
+    # The typing latency beside a peer (bench/key_latency.sh).
+    packages+=(libxcb-damage0-dev libxcb-xtest0-dev xdotool galculator)
 fi
 
 missing=()

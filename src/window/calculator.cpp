@@ -47,11 +47,6 @@ MainWindow::MainWindow()
         // Whatever has the focus, the keyboard types.
         key->installEventFilter(this);
         keys_by_caption_.insert(key->text(), key);
-        auto *release = new QTimer(key);
-        release->setSingleShot(true);
-        release->setInterval(typed_key_looks_pressed);
-        connect(release, &QTimer::timeout, key, [key] { key->setDown(false); });
-        pressed_look_.insert(key, release);
     }
     key_style->dress(ui->screen);
     ui->screen->installEventFilter(this);
@@ -133,7 +128,14 @@ bool MainWindow::type(const QKeyEvent &key)
 // The key looks pressed for a moment; a key that the mouse holds down stays as it is.
 void MainWindow::show_pressed(QPushButton *key)
 {
-    QTimer *release = pressed_look_.value(key);
+    // Made on the key's first typing: a window used with the mouse never needs one.
+    QTimer *&release = pressed_look_[key];
+    if (release == nullptr) {
+        release = new QTimer(key);
+        release->setSingleShot(true);
+        release->setInterval(typed_key_looks_pressed);
+        connect(release, &QTimer::timeout, key, [key] { key->setDown(false); });
+    }
     if (key->isDown() && !release->isActive())
         return;
     key->setDown(true);
@@ -232,7 +234,11 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MainWindow::show_on_display(const Keypad::Display &display)
 {
-    ui->screen->setStyleSheet(style_sheet_of(display.look));
+    // Setting a style sheet restyles the display and lays the window out anew, the
+    // better part of a typed key's work: it is set only when the look changes.
+    const QString sheet = style_sheet_of(display.look);
+    if (ui->screen->styleSheet() != sheet)
+        ui->screen->setStyleSheet(sheet);
     ui->screen->show_text(display.text, keypad_.full_value());
     // A screen reader follows the focus, which stays on the pressed key: what the key's
     // name does not tell, the display announces itself.

@@ -52,7 +52,7 @@ private:
     ClipboardReader *clipboard_reader_;
     Keypad keypad_;
     QHash<QString, QPushButton *> keys_by_caption_;
-    // For each key, the moment a typed key looks pressed.
+    // For each key typed so far, the timer that ends its pressed look.
     QHash<QPushButton *, QTimer *> pressed_look_;
 };
 

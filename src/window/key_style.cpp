@@ -31,7 +31,8 @@ void draw_focus_frame(QPainter *painter, const QRect &key)
 
 } // namespace
 
-KeyStyle::KeyStyle(QObject *owner) : QProxyStyle(QStringLiteral("Fusion"))
+KeyStyle::KeyStyle(QObject *owner)
+    : QProxyStyle(QStringLiteral("Fusion")), fusion_palette_(standardPalette())
 {
     setParent(owner);
 }
@@ -40,7 +41,7 @@ void KeyStyle::dress(QWidget *widget)
 {
     // Every colour, not only the caption's: Fusion derives the keys' edges and focus
     // frame from the palette, which a dark desktop would darken.
-    widget->setPalette(standardPalette());
+    widget->setPalette(fusion_palette_);
     widget->setStyle(this);
 }
 

@@ -50,6 +50,8 @@ private:
     // start the list afresh.
     [[nodiscard]] QPalette first_of_its_colours(const QPalette &palette) const;
 
+    // Fusion's own colours, which every dressed widget takes: made once.
+    QPalette fusion_palette_;
     // The palettes of the states a key has been drawn in: a handful.
     mutable std::vector<QPalette> palettes_;
 };
