@@ -77,6 +77,33 @@ enum class Phrase {
     Q_UNREACHABLE();
 }
 
+// The keyboard's keys that type no character but press a key, as a key's tooltip names them.
+enum class KeyboardKey {
+    // The main Enter (Return) and the keypad's.
+    enter,
+    backspace,
+    escape,
+    delete_key,
+    f9,
+};
+
+[[nodiscard]] inline QString text_of(KeyboardKey key)
+{
+    switch (key) {
+    case KeyboardKey::enter:
+        return QStringLiteral("Enter");
+    case KeyboardKey::backspace:
+        return QStringLiteral("Backspace");
+    case KeyboardKey::escape:
+        return QStringLiteral("Esc");
+    case KeyboardKey::delete_key:
+        return QStringLiteral("Delete");
+    case KeyboardKey::f9:
+        return QStringLiteral("F9");
+    }
+    Q_UNREACHABLE();
+}
+
 // Under the first digits of an integer too long to show whole: how many it has, grouped
 // in the Russian way (1 000 000).
 [[nodiscard]] inline QString digit_count_text(std::size_t count)

@@ -117,9 +117,13 @@ bool MainWindow::type(const QKeyEvent &key)
 {
     if (!typing::modifiers_type(key.modifiers()))
         return false;
-    std::optional<QStringView> caption = typing::caption_for_key(Qt::Key(key.key()));
-    if (!caption)
-        caption = typing::caption_for_text(key.text());
+    std::optional<QStringView> caption = Keypad::caption_for_key(Qt::Key(key.key()));
+    if (!caption && key.text().size() == 1) {
+        const std::optional<Keypad::CharacterPress> typed =
+                Keypad::press_for(key.text().front(), Keypad::Source::keyboard);
+        if (typed && typed->times == 1)
+            caption = typed->caption;
+    }
     if (!caption)
         return false;
     const QString pressed = caption->toString();

@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -175,6 +176,8 @@ private slots:
     void display_is_a_notification_of_its_text();
     void typed_key_acts_as_its_click_data();
     void typed_key_acts_as_its_click();
+    void every_key_has_a_rule_and_a_keyboard_key_data();
+    void every_key_has_a_rule_and_a_keyboard_key();
     void arrow_keys_follow_the_grid_data();
     void arrow_keys_follow_the_grid();
     void copy_and_paste_from_anywhere_data();
@@ -703,6 +706,50 @@ void TestCalculator::typed_key_acts_as_its_click()
         QVERIFY(pressed->isDown());
         QTRY_VERIFY(!pressed->isDown());
     }
+}
+
+// The form's keys, the keypad's rules and the keyboard's map name the same keys: each
+// key of either list, by its caption, is on the window, has a rule, and is pressed by
+// the keyboard key that the keypad names for it.
+void TestCalculator::every_key_has_a_rule_and_a_keyboard_key_data()
+{
+    QTest::addColumn<QString>("caption");
+
+    Calculator calculator;
+    QStringList captions = window_driver::keys_by_caption(calculator.window).keys();
+    for (const Keypad::Key &key : Keypad::keys())
+        captions << key.caption;
+    captions.sort();
+    captions.removeDuplicates();
+    for (const QString &caption : std::as_const(captions))
+        QTest::newRow(qPrintable(caption)) << caption;
+}
+
+void TestCalculator::every_key_has_a_rule_and_a_keyboard_key()
+{
+    QFETCH(QString, caption);
+
+    const QList<Keypad::Key> keys = Keypad::keys();
+    const auto rule = std::find_if(keys.cbegin(), keys.cend(), [&caption](const Keypad::Key &key) {
+        return key.caption == caption;
+    });
+    QVERIFY2(rule != keys.cend(), "no rule in the keypad");
+    QVERIFY2(!rule->keyboard.isEmpty(), "no key on the keyboard");
+
+    Calculator clicked;
+    QVERIFY2(clicked.key(caption), "no key on the form");
+    clicked.press("1 2 + 3 " + caption);
+
+    // The key that the keypad names, as the keyboard sends it: a character, or a key
+    // without one.
+    const QString name = rule->keyboard.constFirst();
+    const QKeySequence sequence = QKeySequence::fromString(name);
+    QCOMPARE(sequence.count(), 1);
+    Calculator typed;
+    typed.press("1 2 + 3");
+    type_key(typed.key("5"), sequence[0].key(), name.size() == 1 ? name : QString());
+    QCOMPARE(typed.display(), clicked.display());
+    QCOMPARE(typed.window.entry(), clicked.window.entry());
 }
 
 // The arrow keys move to the neighbouring key on the grid, over its empty row; at the
