@@ -243,7 +243,8 @@ constexpr KeyRow key_rows[] = {
     { u"+", type, Announcement::nothing, KeyKind::typed, { u"+" } },
     { u"-", type, Announcement::nothing, KeyKind::typed, { u"-−" } },
     { u"×", type, Announcement::nothing, KeyKind::typed, { u"*×", {}, {}, u"^" } },
-    { u"÷", type, Announcement::nothing, KeyKind::typed, { u"/÷" } },
+    // : is the Russian sign of division.
+    { u"÷", type, Announcement::nothing, KeyKind::typed, { u"/÷:" } },
     { u"(", type, Announcement::nothing, KeyKind::typed, { u"(" } },
     { u")", type, Announcement::nothing, KeyKind::typed, { u")" } },
     { u"C",

@@ -38,6 +38,8 @@ enum class Refusal {
     paste_too_long,
     // The pasted text holds a character that no key types.
     no_key_for_character,
+    // A typed character that no key types.
+    no_key_for_typed_character,
 };
 
 // `character` is the one that no key types, for that refusal.
@@ -50,6 +52,8 @@ enum class Refusal {
         return QStringLiteral("Не вставлено: текст не уместится на дисплее");
     case Refusal::no_key_for_character:
         return QStringLiteral("Не вставлено: нет клавиши для «%1»").arg(character);
+    case Refusal::no_key_for_typed_character:
+        return QStringLiteral("Нет клавиши для «%1»").arg(character);
     }
     Q_UNREACHABLE();
 }

@@ -15,12 +15,14 @@
 #include <QHelpEvent>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <chrono>
 #include <variant>
 
@@ -28,6 +30,15 @@ namespace {
 
 // How long a typed key looks pressed: long enough to be seen. Its action does not wait.
 constexpr std::chrono::milliseconds typed_key_looks_pressed{ 120 };
+
+// A character that shows, which a key could type: no space, no control character.
+bool is_printable(const QString &text)
+{
+    const QList<uint> characters = text.toUcs4();
+    return !characters.isEmpty() && std::all_of(characters.cbegin(), characters.cend(), [](uint c) {
+        return QChar::isPrint(c) && !QChar::isSpace(c);
+    });
+}
 
 } // namespace
 
@@ -79,10 +90,17 @@ void MainWindow::press(const QString &caption)
     show_on_display(keypad_.press(caption));
 }
 
+// Shown beside the display and told to screen readers.
+void MainWindow::refuse(const QString &reason)
+{
+    ui->screen->show_note(reason);
+    AccessibleDisplay::tell(ui->screen, reason);
+}
+
 // Anywhere in the window: Ctrl+C (and Ctrl+Insert) copies the display, Ctrl+V (and
 // Shift+Insert) types the clipboard, the arrow keys move between neighbouring keys,
-// and a typed character or key presses its key. Tab, Shift+Tab and Space keep their
-// meaning.
+// and a typed character or key presses its key. Tab and Shift+Tab keep their meaning;
+// Space presses the focused key, once the keyboard has moved the focus there.
 bool MainWindow::handle_key_press(QObject *watched, const QKeyEvent &key)
 {
     if (key.matches(QKeySequence::Copy)) {
@@ -107,35 +125,55 @@ bool MainWindow::handle_key_press(QObject *watched, const QKeyEvent &key)
             menu->setActiveAction(menu->actions().constFirst());
         return true;
     }
+    // With NumLock off, the keypad's keys arrive as the keys printed under their digits
+    // (Delete, the arrows, Home, PageUp): they do nothing, rather than clear the entry or
+    // move the focus. Its Enter is Enter either way.
+    if ((key.modifiers() & Qt::KeypadModifier) && key.key() != Qt::Key_Enter
+        && !is_printable(key.text()))
+        return true;
+    if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab)
+        typed_since_focus_moved_ = false;
+    // A space among typed characters is skipped, as a pasted one is: it would press
+    // whatever key the focus rests on.
+    if (key.key() == Qt::Key_Space && typed_since_focus_moved_) {
+        space_skipped_ = true;
+        return true;
+    }
     // On the display, the arrow keys move through its text.
     if (watched != ui->screen && move_focus_on_the_grid(key))
         return true;
     return type(key);
 }
 
+// A character that no key takes is refused where it shows, never dropped unseen.
 bool MainWindow::type(const QKeyEvent &key)
 {
     if (!typing::modifiers_type(key.modifiers()))
         return false;
-    std::optional<QStringView> caption = Keypad::caption_for_key(Qt::Key(key.key()));
-    if (!caption && key.text().size() == 1) {
-        const std::optional<Keypad::CharacterPress> typed =
-                Keypad::press_for(key.text().front(), Keypad::Source::keyboard);
-        if (typed && typed->times == 1)
-            caption = typed->caption;
-    }
-    if (!caption)
+    const QString text = key.text();
+    std::optional<Keypad::CharacterPress> typed;
+    if (const std::optional<QStringView> caption = Keypad::caption_for_key(Qt::Key(key.key())))
+        typed = Keypad::CharacterPress{ *caption, 1 };
+    else if (text.size() == 1)
+        typed = Keypad::press_for(text.front(), Keypad::Source::keyboard);
+    if (!typed && !is_printable(text))
         return false;
-    const QString pressed = caption->toString();
+    typed_since_focus_moved_ = true;
+    if (!typed) {
+        refuse(text_of(Refusal::no_key_for_typed_character, text));
+        return true;
+    }
+    const QString pressed = typed->caption.toString();
     // The keyboard is in use: the focus shows, for Space to press.
     if (!testAttribute(Qt::WA_KeyboardFocusChange)) {
         setAttribute(Qt::WA_KeyboardFocusChange);
         if (QWidget *focused = focusWidget())
             focused->update();
     }
-    if (QPushButton *typed = keys_by_caption_.value(pressed))
-        show_pressed(typed);
-    press(pressed);
+    if (QPushButton *key_on_screen = keys_by_caption_.value(pressed))
+        show_pressed(key_on_screen);
+    for (int time = 0; time < typed->times; ++time)
+        press(pressed);
     return true;
 }
 
@@ -171,12 +209,13 @@ bool MainWindow::move_focus_on_the_grid(const QKeyEvent &key)
     default:
         return false;
     }
-    if (key.modifiers() & ~Qt::KeypadModifier)
+    if (key.modifiers() != Qt::NoModifier)
         return false;
     QGridLayout *grid = ui->gridLayout;
     const int index = grid->indexOf(focusWidget());
     if (index < 0)
         return false;
+    typed_since_focus_moved_ = false;
     int row = 0;
     int column = 0;
     int row_span = 0;
@@ -206,9 +245,7 @@ void MainWindow::paste(QClipboard::Mode mode)
         return;
     }
     const auto &refused = std::get<Keypad::PasteRefused>(pasted);
-    const QString reason = text_of(refused.refusal, refused.character);
-    ui->screen->show_note(reason);
-    AccessibleDisplay::tell(ui->screen, reason);
+    refuse(text_of(refused.refusal, refused.character));
 }
 
 // The display's context menu copies the text selected with the mouse, or the whole
@@ -259,6 +296,13 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::KeyPress
         && handle_key_press(watched, *static_cast<const QKeyEvent *>(event)))
         return true;
+    // The release of a skipped space is skipped too: a key that looks pressed after
+    // being typed would take it for the end of a click.
+    if (type == QEvent::KeyRelease && space_skipped_
+        && static_cast<const QKeyEvent *>(event)->key() == Qt::Key_Space) {
+        space_skipped_ = false;
+        return true;
+    }
     if (watched == ui->screen) {
         if (type == QEvent::MouseButtonPress
             && static_cast<const QMouseEvent *>(event)->button() == Qt::MiddleButton) {

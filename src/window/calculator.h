@@ -39,6 +39,7 @@ private slots:
 
 private:
     void press(const QString &caption);
+    void refuse(const QString &reason);
     [[nodiscard]] bool handle_key_press(QObject *watched, const QKeyEvent &key);
     [[nodiscard]] bool type(const QKeyEvent &key);
     [[nodiscard]] bool move_focus_on_the_grid(const QKeyEvent &key);
@@ -56,6 +57,10 @@ private:
     QHash<QString, QPushButton *> keys_by_caption_;
     // For each key, the moment a typed key looks pressed.
     QHash<QPushButton *, QTimer *> pressed_look_;
+    // A character was typed since the keyboard last moved the focus: Space is skipped.
+    bool typed_since_focus_moved_ = false;
+    // A space was skipped and its release is still to come.
+    bool space_skipped_ = false;
 };
 
 #endif
