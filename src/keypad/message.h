@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <cstddef>
@@ -106,6 +107,12 @@ enum class KeyboardKey {
         return QStringLiteral("F9");
     }
     Q_UNREACHABLE();
+}
+
+// A key's tooltip: what it does, by its spoken name, and the keyboard's keys that press it.
+[[nodiscard]] inline QString key_tooltip(const QString &name, const QStringList &keyboard)
+{
+    return QStringLiteral("%1 — %2").arg(name, keyboard.join(QStringLiteral(", ")));
 }
 
 // Under the first digits of an integer too long to show whole: how many it has, grouped

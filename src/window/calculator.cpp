@@ -66,6 +66,10 @@ MainWindow::MainWindow() : ui(std::make_unique<Ui_MainWindow>())
         connect(release, &QTimer::timeout, key, [key] { key->setDown(false); });
         pressed_look_.insert(key, release);
     }
+    for (const Keypad::Key &with_rule : Keypad::keys()) {
+        if (QPushButton *key = keys_by_caption_.value(with_rule.caption))
+            name_keyboard_keys(key, with_rule.keyboard);
+    }
     key_style->dress(ui->screen);
     offer_copy();
     // The Tab chain runs round the keys in the order of their creation and on to the
@@ -88,6 +92,29 @@ void MainWindow::pushed_button()
 void MainWindow::press(const QString &caption)
 {
     show_on_display(keypad_.press(caption));
+}
+
+// Each key tells what it does and its keyboard key in a tooltip, and screen readers
+// find that key as the key's shortcut, which they name only when asked. The tooltip is
+// not the key's tool tip, which a screen reader would read as its description each
+// time the key takes the focus.
+void MainWindow::name_keyboard_keys(QPushButton *key, const QStringList &keyboard)
+{
+    tooltips_.insert(key, key_tooltip(key->accessibleName(), keyboard));
+    key->setShortcut(QKeySequence::fromString(keyboard.constFirst()));
+}
+
+// A key's tooltip, where the mouse rests on it.
+bool MainWindow::show_tooltip(QObject *watched, const QHelpEvent &rest)
+{
+    auto *key = qobject_cast<QPushButton *>(watched);
+    const auto tooltip = tooltips_.constFind(key);
+    if (tooltip == tooltips_.cend())
+        return false;
+    // Written as the display's tooltip is, in the window's colours rather than a key's.
+    QToolTip::showText(rest.globalPos(), *tooltip, this,
+                       QRect(key->mapTo(this, QPoint()), key->size()));
+    return true;
 }
 
 // Shown beside the display and told to screen readers.
@@ -293,6 +320,15 @@ void MainWindow::copy_display()
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    // The keyboard's keys are typed here, never through the keys' shortcuts, which would
+    // press a key a second time.
+    if (type == QEvent::ShortcutOverride
+        && typing::modifiers_type(static_cast<const QKeyEvent *>(event)->modifiers())) {
+        event->accept();
+        return true;
+    }
+    if (type == QEvent::ToolTip && show_tooltip(watched, *static_cast<const QHelpEvent *>(event)))
+        return true;
     if (type == QEvent::KeyPress
         && handle_key_press(watched, *static_cast<const QKeyEvent *>(event)))
         return true;

@@ -39,6 +39,8 @@ private slots:
 
 private:
     void press(const QString &caption);
+    void name_keyboard_keys(QPushButton *key, const QStringList &keyboard);
+    [[nodiscard]] bool show_tooltip(QObject *watched, const QHelpEvent &rest);
     void refuse(const QString &reason);
     [[nodiscard]] bool handle_key_press(QObject *watched, const QKeyEvent &key);
     [[nodiscard]] bool type(const QKeyEvent &key);
@@ -57,6 +59,8 @@ private:
     QHash<QString, QPushButton *> keys_by_caption_;
     // For each key, the moment a typed key looks pressed.
     QHash<QPushButton *, QTimer *> pressed_look_;
+    // Each key's tooltip: what it does and its keyboard key.
+    QHash<QPushButton *, QString> tooltips_;
     // A character was typed since the keyboard last moved the focus: Space is skipped.
     bool typed_since_focus_moved_ = false;
     // A space was skipped and its release is still to come.

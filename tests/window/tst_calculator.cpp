@@ -180,6 +180,8 @@ private slots:
     void space_presses_a_key_that_the_keyboard_moved_to();
     void every_key_has_a_rule_and_a_keyboard_key_data();
     void every_key_has_a_rule_and_a_keyboard_key();
+    void key_tooltip_names_its_keyboard_key_data();
+    void key_tooltip_names_its_keyboard_key();
     void arrow_keys_follow_the_grid_data();
     void arrow_keys_follow_the_grid();
     void copy_and_paste_from_anywhere_data();
@@ -850,6 +852,65 @@ void TestCalculator::every_key_has_a_rule_and_a_keyboard_key()
     type_key(typed.key("5"), sequence[0].key(), name.size() == 1 ? name : QString());
     QCOMPARE(typed.display(), clicked.display());
     QCOMPARE(typed.window.entry(), clicked.window.entry());
+
+    // Screen readers find that keyboard key as the key's one key binding, which Orca
+    // names only when asked; the key has no description, which Orca would read each
+    // time the key takes the focus.
+    QPushButton *button = typed.key(caption);
+    QCOMPARE(button->shortcut(), sequence);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Description), QString());
+    QAccessibleActionInterface *actions = accessible->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+             QStringList{ sequence.toString() });
+    // The shortcut never presses the key a second time.
+    QTRY_VERIFY(!button->isDown());
+    QCOMPARE(typed.display(), clicked.display());
+}
+
+// The mouse resting on a key shows what the key does and its keyboard key.
+void TestCalculator::key_tooltip_names_its_keyboard_key_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("tooltip");
+
+    QTest::newRow("x²") << "x²"
+                        << "Квадрат — Q";
+    QTest::newRow("²√x") << "²√x"
+                         << "Квадратный корень — @";
+    QTest::newRow("⁺/₋") << "⁺/₋"
+                         << "Сменить знак — F9";
+    QTest::newRow("=") << "="
+                       << "Равно — Enter";
+    QTest::newRow("C") << "C"
+                       << "Очистить — Esc, Delete";
+    QTest::newRow("⌫") << "⌫"
+                       << "Стереть — Backspace";
+    QTest::newRow("5") << "5"
+                       << "Пять — 5";
+    QTest::newRow("×") << "×"
+                       << "Умножить — *";
+    QTest::newRow("÷") << "÷"
+                       << "Разделить — /";
+}
+
+void TestCalculator::key_tooltip_names_its_keyboard_key()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, tooltip);
+
+    Calculator calculator;
+    QPushButton *key = calculator.key(caption);
+    QToolTip::hideText();
+    const QPoint centre = key->rect().center();
+    QHelpEvent rest(QEvent::ToolTip, centre, key->mapToGlobal(centre));
+    QApplication::sendEvent(key, &rest);
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tooltip);
+    QToolTip::hideText();
+    // Not the key's tool tip, which screen readers would read as its description.
+    QCOMPARE(key->toolTip(), QString());
 }
 
 // The arrow keys move to the neighbouring key on the grid, over its empty row; at the
