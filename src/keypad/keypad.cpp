@@ -196,7 +196,6 @@ Answer percent(const QString &entry, QStringView)
 
 using Announcement = Keypad::Announcement;
 using KeyKind = Keypad::KeyKind;
-using Source = Keypad::Source;
 
 // What presses a key from the keyboard, and what stands for it in a written
 // expression. Characters are matched as the keyboard layout typed them, so that one
@@ -210,7 +209,8 @@ struct Keyboard
     // Windows' calculator gives them, Q and Shift+2 (@), which type й and " under the
     // Russian layout. The first is the one on the keyboard key.
     QStringView keyboard_only = {};
-    // Keys that type no character, named first in the key's tooltip.
+    // Keys that type no character; the key's tooltip names these, where it has any,
+    // and otherwise the first of its characters.
     std::initializer_list<KeyboardKey> keys = {};
     // Characters that press it twice: ^ writes the power, ××.
     QStringView twice = {};
@@ -227,7 +227,7 @@ struct KeyRow
     Keyboard keyboard;
 };
 
-// The typed keys first, in the order of the keypad's list.
+// The typed keys first: the keypad's list keeps this order.
 constexpr KeyRow key_rows[] = {
     { u"0", type, Announcement::nothing, KeyKind::typed, { u"0" } },
     { u"1", type, Announcement::nothing, KeyKind::typed, { u"1" } },
