@@ -3,7 +3,6 @@
 // the display, an expression with its =, and a paste refused for its length.
 #include "keypad.h"
 #include "run_benchmarks.h"
-#include "typing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,9 +40,9 @@ void type(benchmark::State &state, const Keys &keys)
     for (auto _ : state) {
         Keypad keypad;
         for (qsizetype at = 0; at < typed.size(); ++at) {
-            if (const std::optional<QStringView> caption =
-                        typing::caption_for_text(QStringView(typed).mid(at, 1)))
-                benchmark::DoNotOptimize(keypad.press(*caption));
+            if (const std::optional<Keypad::CharacterPress> typed_press =
+                        Keypad::press_for(typed[at], Keypad::Source::keyboard))
+                benchmark::DoNotOptimize(keypad.press(typed_press->caption));
         }
     }
 }

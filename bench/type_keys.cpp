@@ -5,7 +5,6 @@
 //   paste: the line is pasted whole.
 // bench/compare_typing.sh counts the instructions of each way for the same keys.
 #include "keypad.h"
-#include "typing.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,9 +30,9 @@ int main(int argc, char **argv)
                 static_cast<void>(keypad.press(caption));
         } else if (way == "type") {
             for (qsizetype at = 0; at < text.size(); ++at) {
-                if (const std::optional<QStringView> caption =
-                            typing::caption_for_text(QStringView(text).mid(at, 1)))
-                    static_cast<void>(keypad.press(*caption));
+                if (const std::optional<Keypad::CharacterPress> typed_press =
+                            Keypad::press_for(text[at], Keypad::Source::keyboard))
+                    static_cast<void>(keypad.press(typed_press->caption));
             }
         } else {
             static_cast<void>(keypad.paste(text));

@@ -9,6 +9,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <optional>
@@ -232,12 +233,12 @@ Answer answer_for(evaluator::Outcome &&outcome, TrailingZero zero, const Formula
                       std::move(outcome));
 }
 
-Answer clear(const QString &)
+Answer clear(const QString &, QStringView)
 {
     return QString();
 }
 
-Answer erase_last(const QString &entry)
+Answer erase_last(const QString &entry, QStringView)
 {
     QString shorter = entry;
     shorter.chop(1);
@@ -246,7 +247,7 @@ Answer erase_last(const QString &entry)
 
 // The minus goes in front of the whole entry. On a full entry it would be the
 // character that the display cuts off, so the entry stays as it is.
-Answer toggle_sign(const QString &entry)
+Answer toggle_sign(const QString &entry, QStringView)
 {
     if (entry.startsWith(u'-'))
         return entry.mid(1);
@@ -255,6 +256,7 @@ Answer toggle_sign(const QString &entry)
     return DisplayFull{};
 }
 
+// Nothing checks what a typed key makes until a result key reads it.
 Answer type(const QString &entry, QStringView caption)
 {
     if (entry.size() < Keypad::capacity)
@@ -270,7 +272,7 @@ Answer nothing_to_compute()
 
 // Squares the last operand: the power binds tighter than anything before it. A failure
 // of the square itself is told at the entry's end.
-Answer square(const QString &entry)
+Answer square(const QString &entry, QStringView)
 {
     if (entry.isEmpty())
         return nothing_to_compute();
@@ -281,7 +283,7 @@ Answer square(const QString &entry)
 }
 
 // A failure of the root itself is told of the whole entry.
-Answer square_root(const QString &entry)
+Answer square_root(const QString &entry, QStringView)
 {
     if (entry.isEmpty())
         return nothing_to_compute();
@@ -293,7 +295,7 @@ Answer square_root(const QString &entry)
     return answer_for(evaluate(formula), TrailingZero::trim, formula);
 }
 
-Answer equals(const QString &entry)
+Answer equals(const QString &entry, QStringView)
 {
     const QString expression = expression_of(entry);
     Formula formula(expression);
@@ -322,7 +324,7 @@ qsizetype operator_sign(const QString &expression, QChar sign, qsizetype from = 
 // An entry A+B becomes A raised by B percent, an entry A-B becomes A lowered by
 // B percent. The pieces are pasted into the formulas as text, so precedence
 // reaches across them: 5+3-2 is 5*(1+3-2/100).
-Answer percent(const QString &entry)
+Answer percent(const QString &entry, QStringView)
 {
     const QString expression = expression_of(entry);
     const qsizetype plus = operator_sign(expression, u'+');
@@ -387,33 +389,114 @@ Answer percent(const QString &entry)
             evaluate(share_of));
 }
 
-// Keys that put their caption at the end of the entry; nothing checks what they
-// make until a result key reads it.
-constexpr QStringView typed_captions[] = {
-    u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8",
-    u"9", u".", u"+", u"-", u"×", u"÷", u"(", u")",
-};
-
 using Announcement = Keypad::Announcement;
 using KeyKind = Keypad::KeyKind;
 
-struct KeyAction
+// What presses a key from the keyboard, and what stands for it in a written
+// expression. Characters are matched as the keyboard layout typed them, so that one
+// map serves the Russian and the English layouts alike.
+struct Keyboard
 {
-    QStringView caption;
-    Answer (*answer)(const QString &entry);
-    Announcement announcement;
-    KeyKind kind;
+    // Characters that stand for the key in a written expression as on the keyboard;
+    // the first is its own.
+    QStringView written;
+    // Characters that press it from the keyboard only: x² and ²√x take the keys that
+    // Windows' calculator gives them, Q and Shift+2 (@), which type й and " under the
+    // Russian layout. The first is the one on the keyboard key.
+    QStringView keyboard_only = {};
+    // Keys that type no character; the key's tooltip names these, where it has any,
+    // and otherwise the first of its characters.
+    std::initializer_list<KeyboardKey> keys = {};
+    // Characters that press it twice: ^ writes the power, ××.
+    QStringView twice = {};
 };
 
-constexpr KeyAction key_actions[] = {
-    { u"C", clear, Announcement::display, KeyKind::edit },
-    { u"⌫", erase_last, Announcement::display, KeyKind::edit },
-    { u"⁺/₋", toggle_sign, Announcement::display, KeyKind::edit },
-    { u"x²", square, Announcement::display, KeyKind::result },
-    { u"²√x", square_root, Announcement::display, KeyKind::result },
-    { u"%", percent, Announcement::display, KeyKind::result },
-    { u"=", equals, Announcement::display, KeyKind::result },
+// One row per key: its caption, what it does to the entry, what a screen reader should
+// hear after it besides its name, its kind, and its keys on the keyboard.
+struct KeyRow
+{
+    QStringView caption;
+    Answer (*answer)(const QString &entry, QStringView caption);
+    Announcement announcement;
+    KeyKind kind;
+    Keyboard keyboard;
 };
+
+// The typed keys first: the keypad's list keeps this order.
+constexpr KeyRow key_rows[] = {
+    { u"0", type, Announcement::nothing, KeyKind::typed, { u"0" } },
+    { u"1", type, Announcement::nothing, KeyKind::typed, { u"1" } },
+    { u"2", type, Announcement::nothing, KeyKind::typed, { u"2" } },
+    { u"3", type, Announcement::nothing, KeyKind::typed, { u"3" } },
+    { u"4", type, Announcement::nothing, KeyKind::typed, { u"4" } },
+    { u"5", type, Announcement::nothing, KeyKind::typed, { u"5" } },
+    { u"6", type, Announcement::nothing, KeyKind::typed, { u"6" } },
+    { u"7", type, Announcement::nothing, KeyKind::typed, { u"7" } },
+    { u"8", type, Announcement::nothing, KeyKind::typed, { u"8" } },
+    { u"9", type, Announcement::nothing, KeyKind::typed, { u"9" } },
+    { u".", type, Announcement::nothing, KeyKind::typed, { u".," } },
+    { u"+", type, Announcement::nothing, KeyKind::typed, { u"+" } },
+    { u"-", type, Announcement::nothing, KeyKind::typed, { u"-−" } },
+    { u"×", type, Announcement::nothing, KeyKind::typed, { u"*×", {}, {}, u"^" } },
+    // : is the Russian sign of division.
+    { u"÷", type, Announcement::nothing, KeyKind::typed, { u"/÷:" } },
+    { u"(", type, Announcement::nothing, KeyKind::typed, { u"(" } },
+    { u")", type, Announcement::nothing, KeyKind::typed, { u")" } },
+    { u"C",
+      clear,
+      Announcement::display,
+      KeyKind::edit,
+      { {}, {}, { KeyboardKey::escape, KeyboardKey::delete_key } } },
+    { u"⌫",
+      erase_last,
+      Announcement::display,
+      KeyKind::edit,
+      { {}, {}, { KeyboardKey::backspace } } },
+    { u"⁺/₋", toggle_sign, Announcement::display, KeyKind::edit, { {}, {}, { KeyboardKey::f9 } } },
+    { u"x²", square, Announcement::display, KeyKind::result, { {}, u"QqЙй" } },
+    { u"²√x", square_root, Announcement::display, KeyKind::result, { {}, u"@\"" } },
+    { u"%", percent, Announcement::display, KeyKind::result, { u"%" } },
+    { u"=", equals, Announcement::display, KeyKind::result, { u"=", {}, { KeyboardKey::enter } } },
+};
+
+const KeyRow *row_of(QStringView caption)
+{
+    for (const KeyRow &row : key_rows) {
+        if (caption == row.caption)
+            return &row;
+    }
+    return nullptr;
+}
+
+bool presses(KeyboardKey named, Qt::Key key)
+{
+    switch (named) {
+    case KeyboardKey::enter:
+        return key == Qt::Key_Return || key == Qt::Key_Enter;
+    case KeyboardKey::backspace:
+        return key == Qt::Key_Backspace;
+    case KeyboardKey::escape:
+        return key == Qt::Key_Escape;
+    case KeyboardKey::delete_key:
+        return key == Qt::Key_Delete;
+    case KeyboardKey::f9:
+        return key == Qt::Key_F9;
+    }
+    Q_UNREACHABLE();
+}
+
+QStringList keyboard_names(const Keyboard &keyboard)
+{
+    QStringList names;
+    for (const KeyboardKey key : keyboard.keys)
+        names << text_of(key);
+    if (names.isEmpty()) {
+        const QStringView characters =
+                keyboard.keyboard_only.isEmpty() ? keyboard.written : keyboard.keyboard_only;
+        names << characters.first(1).toString();
+    }
+    return names;
+}
 
 struct KeyAnswer
 {
@@ -423,14 +506,8 @@ struct KeyAnswer
 
 std::optional<KeyAnswer> answer_to(QStringView caption, const QString &entry)
 {
-    for (const QStringView typed : typed_captions) {
-        if (caption == typed)
-            return KeyAnswer{ type(entry, caption), Announcement::nothing };
-    }
-    for (const KeyAction &key : key_actions) {
-        if (caption == key.caption)
-            return KeyAnswer{ key.answer(entry), key.announcement };
-    }
+    if (const KeyRow *row = row_of(caption))
+        return KeyAnswer{ row->answer(entry, row->caption), row->announcement };
     return std::nullopt;
 }
 
@@ -450,11 +527,33 @@ std::optional<KeyAnswer> answer_in_memory(QStringView caption, const QString &en
 QList<Keypad::Key> Keypad::keys()
 {
     QList<Key> all;
-    for (const QStringView typed : typed_captions)
-        all.append({ typed.toString(), KeyKind::typed });
-    for (const KeyAction &key : key_actions)
-        all.append({ key.caption.toString(), key.kind });
+    for (const KeyRow &row : key_rows)
+        all.append({ row.caption.toString(), row.kind, keyboard_names(row.keyboard) });
     return all;
+}
+
+std::optional<Keypad::CharacterPress> Keypad::press_for(QChar character, Source source)
+{
+    for (const KeyRow &row : key_rows) {
+        const Keyboard &keyboard = row.keyboard;
+        if (keyboard.written.contains(character)
+            || (source == Source::keyboard && keyboard.keyboard_only.contains(character)))
+            return CharacterPress{ row.caption, 1 };
+        if (keyboard.twice.contains(character))
+            return CharacterPress{ row.caption, 2 };
+    }
+    return std::nullopt;
+}
+
+std::optional<QStringView> Keypad::caption_for_key(Qt::Key key)
+{
+    for (const KeyRow &row : key_rows) {
+        for (const KeyboardKey named : row.keyboard.keys) {
+            if (presses(named, key))
+                return row.caption;
+        }
+    }
+    return std::nullopt;
 }
 
 void Keypad::show_entry(const QString &entry)

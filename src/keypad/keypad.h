@@ -7,7 +7,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
+#include <Qt>
 
 #include <optional>
 #include <variant>
@@ -55,10 +57,34 @@ public:
     {
         QString caption;
         KeyKind kind;
+        // What presses it from the keyboard, as its tooltip names it: its keys that type
+        // no character (Enter, Esc), or else the character that its keyboard key types.
+        QStringList keyboard;
     };
 
     // Every key that the keypad has a rule for, the typed ones first.
     [[nodiscard]] static QList<Key> keys();
+
+    // Where a character comes from: the keyboard, which also presses keys by letters and
+    // signs of its own (q for x², @ for ²√x), or a written expression, as pasted.
+    enum class Source {
+        keyboard,
+        written,
+    };
+
+    // The presses that a character makes: a key's caption, pressed once, or twice for ^,
+    // which writes the power ××.
+    struct CharacterPress
+    {
+        QStringView caption;
+        int times;
+    };
+
+    // The presses that a character from this source makes, if any key takes it.
+    [[nodiscard]] static std::optional<CharacterPress> press_for(QChar character, Source source);
+
+    // The caption of the key that a keyboard key without a character presses, if any.
+    [[nodiscard]] static std::optional<QStringView> caption_for_key(Qt::Key key);
 
     struct Display
     {

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <cstddef>
@@ -140,6 +141,8 @@ enum class Refusal {
     no_key_for_character,
     // The clipboard's owner gave no text in time: a program that does not answer.
     clipboard_not_answering,
+    // A typed character that no key types.
+    no_key_for_typed_character,
 };
 
 // How a refusal's note can show the character that no key types: as itself, or, for one
@@ -177,6 +180,15 @@ enum class CharacterSight {
         Q_UNREACHABLE();
     case Refusal::clipboard_not_answering:
         return QStringLiteral("Буфер обмена не отвечает");
+    case Refusal::no_key_for_typed_character:
+        switch (sight) {
+        case CharacterSight::seen:
+            return QStringLiteral("Нет клавиши для «%1»").arg(character);
+        case CharacterSight::unseen:
+            return QStringLiteral("Нет клавиши для «%1» (%2)")
+                    .arg(character, code_of(character.toUcs4().value(0)));
+        }
+        Q_UNREACHABLE();
     }
     Q_UNREACHABLE();
 }
@@ -202,6 +214,39 @@ enum class Phrase {
         return QStringLiteral("Вставить");
     }
     Q_UNREACHABLE();
+}
+
+// The keyboard's keys that type no character but press a key, as a key's tooltip names them.
+enum class KeyboardKey {
+    // The main Enter (Return) and the keypad's.
+    enter,
+    backspace,
+    escape,
+    delete_key,
+    f9,
+};
+
+[[nodiscard]] inline QString text_of(KeyboardKey key)
+{
+    switch (key) {
+    case KeyboardKey::enter:
+        return QStringLiteral("Enter");
+    case KeyboardKey::backspace:
+        return QStringLiteral("Backspace");
+    case KeyboardKey::escape:
+        return QStringLiteral("Esc");
+    case KeyboardKey::delete_key:
+        return QStringLiteral("Delete");
+    case KeyboardKey::f9:
+        return QStringLiteral("F9");
+    }
+    Q_UNREACHABLE();
+}
+
+// A key's tooltip: what it does, by its spoken name, and the keyboard's keys that press it.
+[[nodiscard]] inline QString key_tooltip(const QString &name, const QStringList &keyboard)
+{
+    return QStringLiteral("%1 — %2").arg(name, keyboard.join(QStringLiteral(", ")));
 }
 
 // Under the first digits of an integer too long to show whole: how many it has, grouped

@@ -1,59 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "typing.h"
 
+#include "keypad.h"
+
 namespace typing {
 
 namespace {
-
-// What a character means: in a written expression as on the keyboard, or on the
-// keyboard only, where a letter or a sign stands for a key that has no character.
-enum class Meaning { written, shortcut };
-
-struct TypedCharacter
-{
-    char16_t character;
-    QStringView caption;
-    Meaning meaning;
-};
-
-constexpr auto written = Meaning::written;
-constexpr auto shortcut = Meaning::shortcut;
-
-// Beside the characters of the captions, what keyboards type for them. x² and ²√x
-// take the keys that Windows' calculator gives them, Q and Shift+2 (@); under the
-// Russian layout those keys type й and ".
-constexpr TypedCharacter typed_characters[] = {
-    { u'0', u"0", written },    { u'1', u"1", written },    { u'2', u"2", written },
-    { u'3', u"3", written },    { u'4', u"4", written },    { u'5', u"5", written },
-    { u'6', u"6", written },    { u'7', u"7", written },    { u'8', u"8", written },
-    { u'9', u"9", written },    { u'.', u".", written },    { u',', u".", written },
-    { u'+', u"+", written },    { u'-', u"-", written },    { u'−', u"-", written },
-    { u'*', u"×", written },    { u'×', u"×", written },    { u'/', u"÷", written },
-    { u'÷', u"÷", written },    { u'(', u"(", written },    { u')', u")", written },
-    { u'%', u"%", written },    { u'=', u"=", written },    { u'q', u"x²", shortcut },
-    { u'Q', u"x²", shortcut },  { u'й', u"x²", shortcut },  { u'Й', u"x²", shortcut },
-    { u'@', u"²√x", shortcut }, { u'"', u"²√x", shortcut },
-};
-
-const TypedCharacter *typed_character(QChar character)
-{
-    for (const TypedCharacter &typed : typed_characters) {
-        if (character == typed.character)
-            return &typed;
-    }
-    return nullptr;
-}
-
-struct NamedKey
-{
-    Qt::Key key;
-    QStringView caption;
-};
-
-constexpr NamedKey named_keys[] = {
-    { Qt::Key_Return, u"=" }, { Qt::Key_Enter, u"=" },  { Qt::Key_Backspace, u"⌫" },
-    { Qt::Key_Escape, u"C" }, { Qt::Key_Delete, u"C" }, { Qt::Key_F9, u"⁺/₋" },
-};
 
 // Only the ASCII digits make a number: a digit of another script (٣, ５) would show
 // on the display as itself, and read as nothing that the evaluator knows.
@@ -184,7 +136,6 @@ void Reader::read_caption(QChar character)
 std::optional<QStringView> Reader::read(QStringView text,
                                         const std::function<bool(const PastedPress &)> *press)
 {
-    constexpr QStringView power = u"×";
     for (qsizetype at = 0; at < text.size(); ++at) {
         if (is_skipped(text, at))
             continue;
@@ -206,18 +157,15 @@ std::optional<QStringView> Reader::read(QStringView text,
             at += word - 1;
             continue;
         }
-        if (text[at] == u'^') {
-            if (press && !((*press)({ power, true }) && (*press)({ power, true })))
-                return std::nullopt;
-            read_caption(text[at]);
-            continue;
-        }
-        const std::optional<QStringView> caption = caption_written_as(text[at]);
-        if (!caption)
+        const std::optional<Keypad::CharacterPress> pressed =
+                Keypad::press_for(text[at], Keypad::Source::written);
+        if (!pressed)
             return character_at(text, at);
-        if (press && !(*press)({ *caption, true }))
-            return std::nullopt;
-        read_caption(text[at]);
+        for (int time = 0; press && time < pressed->times; ++time) {
+            if (!(*press)({ pressed->caption, true }))
+                return std::nullopt;
+        }
+        read_caption(pressed->caption.front());
     }
     return std::nullopt;
 }
@@ -242,32 +190,6 @@ void read_paste(QStringView entry, QStringView text,
                 const std::function<bool(const PastedPress &)> &press)
 {
     static_cast<void>(reader_after(entry).read(text, &press));
-}
-
-std::optional<QStringView> caption_for_text(QStringView text)
-{
-    if (text.size() != 1)
-        return std::nullopt;
-    if (const TypedCharacter *typed = typed_character(text.front()))
-        return typed->caption;
-    return std::nullopt;
-}
-
-std::optional<QStringView> caption_for_key(Qt::Key key)
-{
-    for (const NamedKey &named : named_keys) {
-        if (key == named.key)
-            return named.caption;
-    }
-    return std::nullopt;
-}
-
-std::optional<QStringView> caption_written_as(QChar character)
-{
-    const TypedCharacter *typed = typed_character(character);
-    if (typed == nullptr || typed->meaning != Meaning::written)
-        return std::nullopt;
-    return typed->caption;
 }
 
 bool modifiers_type(Qt::KeyboardModifiers modifiers)

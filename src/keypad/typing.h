@@ -9,23 +9,9 @@
 #include <functional>
 #include <optional>
 
-// What the keyboard presses: a typed character or a key without one turned into the
-// caption of the key it stands for. Characters are matched as the keyboard layout
-// typed them, so that one map serves the Russian and the English layouts alike.
+// The reading of a pasted text as the keys that typing it would press, with the
+// characters that the keypad's keys take, and what of a key event types.
 namespace typing {
-
-// The caption of the key that the text of a key event presses, if any: digits, the
-// point (. or ,), the operators (+, - or −, * or ×, / or ÷), the parentheses, %, =,
-// q for x² and @ for ²√x (й and " on the same keys of the Russian layout).
-[[nodiscard]] std::optional<QStringView> caption_for_text(QStringView text);
-
-// The caption of the key that a key without a character of its own presses, if any:
-// Enter and Return press =, Backspace ⌫, Escape and Delete C, and F9 ⁺/₋.
-[[nodiscard]] std::optional<QStringView> caption_for_key(Qt::Key key);
-
-// The caption of the key that a character of a written expression stands for, if
-// any: the characters above but the keyboard's own q, й, @ and ".
-[[nodiscard]] std::optional<QStringView> caption_written_as(QChar character);
 
 // One press that a pasted text makes: a key's caption, or what the display shows
 // and no key types, which is therefore typed as it is: the e of an exponent (1.2e+30),

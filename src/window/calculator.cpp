@@ -15,9 +15,13 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QHelpEvent>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 
+#include <algorithm>
 #include <chrono>
 #include <variant>
 
@@ -25,6 +29,15 @@ namespace {
 
 // How long a typed key looks pressed: long enough to be seen. Its action does not wait.
 constexpr std::chrono::milliseconds typed_key_looks_pressed{ 120 };
+
+// A character that shows, which a key could type: no space, no control character.
+bool is_printable(const QString &text)
+{
+    const QList<uint> characters = text.toUcs4();
+    return !characters.isEmpty() && std::all_of(characters.cbegin(), characters.cend(), [](uint c) {
+        return QChar::isPrint(c) && !QChar::isSpace(c);
+    });
+}
 
 } // namespace
 
@@ -47,6 +60,10 @@ MainWindow::MainWindow()
         // Whatever has the focus, the keyboard types.
         key->installEventFilter(this);
         keys_by_caption_.insert(key->text(), key);
+    }
+    for (const Keypad::Key &with_rule : Keypad::keys()) {
+        if (QPushButton *key = keys_by_caption_.value(with_rule.caption))
+            name_keyboard_keys(key, with_rule.keyboard);
     }
     key_style->dress(ui->screen);
     ui->screen->installEventFilter(this);
@@ -83,10 +100,34 @@ void MainWindow::press(const QString &caption)
     show_on_display(keypad_.press(caption));
 }
 
+// Each key tells what it does and its keyboard key in a tooltip, and screen readers
+// find that key as the key's shortcut, which they name only when asked. The tooltip is
+// not the key's tool tip, which a screen reader would read as its description each
+// time the key takes the focus.
+void MainWindow::name_keyboard_keys(QPushButton *key, const QStringList &keyboard)
+{
+    tooltips_.insert(key, key_tooltip(key->accessibleName(), keyboard));
+    key->setShortcut(QKeySequence::fromString(keyboard.constFirst()));
+}
+
+// A key's tooltip, where the mouse rests on it.
+bool MainWindow::show_tooltip(QObject *watched, const QHelpEvent &rest)
+{
+    auto *key = qobject_cast<QPushButton *>(watched);
+    const auto tooltip = tooltips_.constFind(key);
+    if (tooltip == tooltips_.cend())
+        return false;
+    // Written as the display's tooltip is, in the window's colours rather than a key's.
+    QToolTip::showText(rest.globalPos(), *tooltip, this,
+                       QRect(key->mapTo(this, QPoint()), key->size()));
+    return true;
+}
+
 // Anywhere in the window: Ctrl+C (and Ctrl+Insert) copies the display, Ctrl+V (and
 // Shift+Insert) types the clipboard, the arrow keys move between neighbouring keys,
-// and a typed character or key presses its key. Tab, Shift+Tab and Space keep their
-// meaning, and the display's own keys reach it.
+// and a typed character or key presses its key. Tab and Shift+Tab keep their meaning,
+// and the display's own keys reach it; Space presses the focused key, once the keyboard
+// has moved the focus there.
 bool MainWindow::handle_key_press(QObject *watched, const QKeyEvent &key)
 {
     if (key.matches(QKeySequence::Copy)) {
@@ -97,31 +138,56 @@ bool MainWindow::handle_key_press(QObject *watched, const QKeyEvent &key)
         paste(QClipboard::Clipboard);
         return true;
     }
+    // With NumLock off, the keypad's keys arrive as the keys printed under their digits
+    // (Delete, the arrows, Home, PageUp): they do nothing, rather than clear the entry or
+    // move the focus. Its Enter is Enter either way.
+    if ((key.modifiers() & Qt::KeypadModifier) && key.key() != Qt::Key_Enter
+        && !is_printable(key.text()))
+        return true;
+    if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab)
+        typed_since_focus_moved_ = false;
+    // A space among typed characters is skipped, as a pasted one is: it would press
+    // whatever key the focus rests on.
+    if (key.key() == Qt::Key_Space && typed_since_focus_moved_) {
+        space_skipped_ = true;
+        return true;
+    }
     // On the display, the arrow keys move through its text.
     if (watched != ui->screen && move_focus_on_the_grid(key))
         return true;
     return type(key);
 }
 
+// A character that no key takes is refused where it shows, never dropped unseen.
 bool MainWindow::type(const QKeyEvent &key)
 {
     if (!typing::modifiers_type(key.modifiers()))
         return false;
-    std::optional<QStringView> caption = typing::caption_for_key(Qt::Key(key.key()));
-    if (!caption)
-        caption = typing::caption_for_text(key.text());
-    if (!caption)
+    const QString text = key.text();
+    std::optional<Keypad::CharacterPress> typed;
+    if (const std::optional<QStringView> caption = Keypad::caption_for_key(Qt::Key(key.key())))
+        typed = Keypad::CharacterPress{ *caption, 1 };
+    else if (text.size() == 1)
+        typed = Keypad::press_for(text.front(), Keypad::Source::keyboard);
+    if (!typed && !is_printable(text))
         return false;
-    const QString pressed = caption->toString();
+    typed_since_focus_moved_ = true;
+    if (!typed) {
+        ui->screen->show_note(text_of(Refusal::no_key_for_typed_character, text,
+                                      DisplayLabel::sight_in_note(text)));
+        return true;
+    }
+    const QString pressed = typed->caption.toString();
     // The keyboard is in use: the focus shows, for Space to press.
     if (!testAttribute(Qt::WA_KeyboardFocusChange)) {
         setAttribute(Qt::WA_KeyboardFocusChange);
         if (QWidget *focused = focusWidget())
             focused->update();
     }
-    if (QPushButton *typed = keys_by_caption_.value(pressed))
-        show_pressed(typed);
-    press(pressed);
+    if (QPushButton *key_on_screen = keys_by_caption_.value(pressed))
+        show_pressed(key_on_screen);
+    for (int time = 0; time < typed->times; ++time)
+        press(pressed);
     return true;
 }
 
@@ -164,12 +230,13 @@ bool MainWindow::move_focus_on_the_grid(const QKeyEvent &key)
     default:
         return false;
     }
-    if (key.modifiers() & ~Qt::KeypadModifier)
+    if (key.modifiers() != Qt::NoModifier)
         return false;
     QGridLayout *grid = ui->gridLayout;
     const int index = grid->indexOf(focusWidget());
     if (index < 0)
         return false;
+    typed_since_focus_moved_ = false;
     int row = 0;
     int column = 0;
     int row_span = 0;
@@ -226,9 +293,26 @@ void MainWindow::copy_whole_value()
 // Every key's events and the display's: typing wherever the focus is.
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress
+    const QEvent::Type type = event->type();
+    // The keyboard's keys are typed here, never through the keys' shortcuts, which would
+    // press a key a second time.
+    if (type == QEvent::ShortcutOverride
+        && typing::modifiers_type(static_cast<const QKeyEvent *>(event)->modifiers())) {
+        event->accept();
+        return true;
+    }
+    if (type == QEvent::ToolTip && show_tooltip(watched, *static_cast<const QHelpEvent *>(event)))
+        return true;
+    if (type == QEvent::KeyPress
         && handle_key_press(watched, *static_cast<const QKeyEvent *>(event)))
         return true;
+    // The release of a skipped space is skipped too: a key that looks pressed after
+    // being typed would take it for the end of a click.
+    if (type == QEvent::KeyRelease && space_skipped_
+        && static_cast<const QKeyEvent *>(event)->key() == Qt::Key_Space) {
+        space_skipped_ = false;
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

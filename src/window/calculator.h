@@ -12,6 +12,7 @@
 #include <memory>
 
 class ClipboardReader;
+class QHelpEvent;
 class QKeyEvent;
 class QPushButton;
 class QTimer;
@@ -39,6 +40,8 @@ private slots:
 
 private:
     void press(const QString &caption);
+    void name_keyboard_keys(QPushButton *key, const QStringList &keyboard);
+    [[nodiscard]] bool show_tooltip(QObject *watched, const QHelpEvent &rest);
     [[nodiscard]] bool handle_key_press(QObject *watched, const QKeyEvent &key);
     [[nodiscard]] bool type(const QKeyEvent &key);
     [[nodiscard]] bool move_focus_on_the_grid(const QKeyEvent &key);
@@ -54,6 +57,12 @@ private:
     QHash<QString, QPushButton *> keys_by_caption_;
     // For each key typed so far, the timer that ends its pressed look.
     QHash<QPushButton *, QTimer *> pressed_look_;
+    // Each key's tooltip: what it does and its keyboard key.
+    QHash<QPushButton *, QString> tooltips_;
+    // A character was typed since the keyboard last moved the focus: Space is skipped.
+    bool typed_since_focus_moved_ = false;
+    // A space was skipped and its release is still to come.
+    bool space_skipped_ = false;
 };
 
 #endif

@@ -24,6 +24,14 @@ TIMEOUT = 30  # seconds, for each thing the check waits for
 # -49 = 1234600, ×2 (Return) = 2469200, ÷4 = 617300, +1.5 (a comma) = 617301.5.
 TYPED = "(1+2)*3-4/5=*10=+1234567=-49=*2\n/4=+1,5="
 SHOWN = "617301.5"
+# Spaces in typed text press no key, whatever key has the focus.
+SPACED = "1 + 2="
+SPACED_SHOWN = "3"
+# The keypad's point and 8 with NumLock off, as Delete and Up, leave the entry as it
+# is; then ^ is the power ××, and : is ÷: 3×2××10÷4.
+KEYPAD_WITHOUT_NUMLOCK = ["KP_Delete", "KP_Up"]
+POWER = "*2^10:4="
+POWER_SHOWN = "768"
 
 
 def main(program):
@@ -53,11 +61,23 @@ def main(program):
         xdotool("windowfocus", "--sync", window_id)
         wait_until(lambda: window().getState().contains(pyatspi.STATE_ACTIVE),
                    lambda: "the window never became active", TIMEOUT)
+
+        def shows(expected):
+            wait_until(lambda: display.getText(0, -1) == expected,
+                       lambda: f"the display shows «{display.getText(0, -1)}», not «{expected}»",
+                       TIMEOUT)
+
         xdotool("type", "--delay", "0", TYPED)
-        wait_until(lambda: display.getText(0, -1) == SHOWN,
-                   lambda: f"the display shows «{display.getText(0, -1)}», not «{SHOWN}»",
-                   TIMEOUT)
-    print(f"40 characters typed with no delay left «{SHOWN}», as 40 clicks do.")
+        shows(SHOWN)
+        xdotool("key", "Escape")
+        xdotool("type", "--delay", "0", SPACED)
+        shows(SPACED_SHOWN)
+        xdotool("key", *KEYPAD_WITHOUT_NUMLOCK)
+        xdotool("type", "--delay", "0", POWER)
+        shows(POWER_SHOWN)
+    print(f"40 characters typed with no delay left «{SHOWN}», as 40 clicks do; "
+          f"«{SPACED}» left «{SPACED_SHOWN}», and {' '.join(KEYPAD_WITHOUT_NUMLOCK)} "
+          f"then «{POWER}» «{POWER_SHOWN}».")
 
 
 if __name__ == "__main__":

@@ -1028,6 +1028,10 @@ void TestKeypad::paste_types_its_keys_data()
                              << "2^10="
                              << "1024"
                              << "";
+    QTest::newRow(": is ÷, as Russian writes it") << ""
+                                                  << "6:2="
+                                                  << "3"
+                                                  << "";
     QTest::newRow("// is ÷÷") << ""
                               << "7//2="
                               << "3"

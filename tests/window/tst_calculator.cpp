@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -180,6 +181,12 @@ private slots:
     void display_is_a_notification_of_its_text();
     void typed_key_acts_as_its_click_data();
     void typed_key_acts_as_its_click();
+    void space_presses_a_key_that_the_keyboard_moved_to_data();
+    void space_presses_a_key_that_the_keyboard_moved_to();
+    void every_key_has_a_rule_and_a_keyboard_key_data();
+    void every_key_has_a_rule_and_a_keyboard_key();
+    void key_tooltip_names_its_keyboard_key_data();
+    void key_tooltip_names_its_keyboard_key();
     void arrow_keys_follow_the_grid_data();
     void arrow_keys_follow_the_grid();
     void copy_and_paste_from_anywhere_data();
@@ -683,56 +690,87 @@ void TestCalculator::typed_key_acts_as_its_click_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("text");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    // The key that should act, or none.
+    // The keys that should act, or none.
     QTest::addColumn<QString>("caption");
+    // The note that refuses a character that no key types.
+    QTest::addColumn<QString>("note");
 
     const Qt::KeyboardModifiers none;
     for (char digit = '0'; digit <= '9'; ++digit) {
         const QString text(QChar::fromLatin1(digit));
-        QTest::addRow("%c", digit) << int(Qt::Key_0 + (digit - '0')) << text << none << text;
-        QTest::addRow("keypad %c", digit) << int(Qt::Key_0 + (digit - '0')) << text
-                                          << Qt::KeyboardModifiers(Qt::KeypadModifier) << text;
+        QTest::addRow("%c", digit)
+                << int(Qt::Key_0 + (digit - '0')) << text << none << text << QString();
+        QTest::addRow("keypad %c", digit)
+                << int(Qt::Key_0 + (digit - '0')) << text
+                << Qt::KeyboardModifiers(Qt::KeypadModifier) << text << QString();
     }
     const Qt::KeyboardModifiers keypad(Qt::KeypadModifier);
     const Qt::KeyboardModifiers shift(Qt::ShiftModifier);
-    QTest::newRow(".") << int(Qt::Key_Period) << "." << none << ".";
-    QTest::newRow(",") << int(Qt::Key_Comma) << "," << none << ".";
-    QTest::newRow("keypad's decimal, English") << int(Qt::Key_Period) << "." << keypad << ".";
-    QTest::newRow("keypad's decimal, Russian") << int(Qt::Key_Comma) << "," << keypad << ".";
-    QTest::newRow("Russian layout's point") << int(Qt::Key_Slash) << "." << none << ".";
-    QTest::newRow("+") << int(Qt::Key_Plus) << "+" << shift << "+";
-    QTest::newRow("keypad +") << int(Qt::Key_Plus) << "+" << keypad << "+";
-    QTest::newRow("-") << int(Qt::Key_Minus) << "-" << none << "-";
-    QTest::newRow("keypad -") << int(Qt::Key_Minus) << "-" << keypad << "-";
-    QTest::newRow("minus sign") << 0x2212 << u"\u2212"_qs << none << "-";
-    QTest::newRow("*") << int(Qt::Key_Asterisk) << "*" << shift << "×";
-    QTest::newRow("keypad *") << int(Qt::Key_Asterisk) << "*" << keypad << "×";
-    QTest::newRow("/") << int(Qt::Key_Slash) << "/" << none << "÷";
-    QTest::newRow("keypad /") << int(Qt::Key_Slash) << "/" << keypad << "÷";
-    QTest::newRow("Russian layout's /") << int(Qt::Key_Bar) << "/" << shift << "÷";
-    QTest::newRow("(") << int(Qt::Key_ParenLeft) << "(" << shift << "(";
-    QTest::newRow(")") << int(Qt::Key_ParenRight) << ")" << shift << ")";
-    QTest::newRow("%") << int(Qt::Key_Percent) << "%" << shift << "%";
-    QTest::newRow("=") << int(Qt::Key_Equal) << "=" << none << "=";
-    QTest::newRow("Return") << int(Qt::Key_Return) << "\r" << none << "=";
-    QTest::newRow("keypad's Enter") << int(Qt::Key_Enter) << "\r" << keypad << "=";
-    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << "\b" << none << "⌫";
-    QTest::newRow("Escape") << int(Qt::Key_Escape) << "\x1b" << none << "C";
-    QTest::newRow("Delete") << int(Qt::Key_Delete) << "\x7f" << none << "C";
-    QTest::newRow("F9") << int(Qt::Key_F9) << "" << none << "⁺/₋";
-    QTest::newRow("q") << int(Qt::Key_Q) << "q" << none << "x²";
-    QTest::newRow("Q") << int(Qt::Key_Q) << "Q" << shift << "x²";
-    QTest::newRow("й, Q of the Russian layout") << 0x419 << "й" << none << "x²";
-    QTest::newRow("@") << int(Qt::Key_At) << "@" << shift << "²√x";
+    QTest::newRow(".") << int(Qt::Key_Period) << "." << none << "." << QString();
+    QTest::newRow(",") << int(Qt::Key_Comma) << "," << none << "." << QString();
+    QTest::newRow("keypad's decimal, English")
+            << int(Qt::Key_Period) << "." << keypad << "." << QString();
+    QTest::newRow("keypad's decimal, Russian")
+            << int(Qt::Key_Comma) << "," << keypad << "." << QString();
+    QTest::newRow("Russian layout's point")
+            << int(Qt::Key_Slash) << "." << none << "." << QString();
+    QTest::newRow("+") << int(Qt::Key_Plus) << "+" << shift << "+" << QString();
+    QTest::newRow("keypad +") << int(Qt::Key_Plus) << "+" << keypad << "+" << QString();
+    QTest::newRow("-") << int(Qt::Key_Minus) << "-" << none << "-" << QString();
+    QTest::newRow("keypad -") << int(Qt::Key_Minus) << "-" << keypad << "-" << QString();
+    QTest::newRow("minus sign") << 0x2212 << u"\u2212"_qs << none << "-" << QString();
+    QTest::newRow("*") << int(Qt::Key_Asterisk) << "*" << shift << "×" << QString();
+    QTest::newRow("keypad *") << int(Qt::Key_Asterisk) << "*" << keypad << "×" << QString();
+    QTest::newRow("/") << int(Qt::Key_Slash) << "/" << none << "÷" << QString();
+    QTest::newRow("keypad /") << int(Qt::Key_Slash) << "/" << keypad << "÷" << QString();
+    QTest::newRow("Russian layout's /") << int(Qt::Key_Bar) << "/" << shift << "÷" << QString();
+    QTest::newRow("(") << int(Qt::Key_ParenLeft) << "(" << shift << "(" << QString();
+    QTest::newRow(")") << int(Qt::Key_ParenRight) << ")" << shift << ")" << QString();
+    QTest::newRow("%") << int(Qt::Key_Percent) << "%" << shift << "%" << QString();
+    QTest::newRow("=") << int(Qt::Key_Equal) << "=" << none << "=" << QString();
+    QTest::newRow("Return") << int(Qt::Key_Return) << "\r" << none << "=" << QString();
+    QTest::newRow("keypad's Enter") << int(Qt::Key_Enter) << "\r" << keypad << "=" << QString();
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << "\b" << none << "⌫" << QString();
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << "\x1b" << none << "C" << QString();
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << "\x7f" << none << "C" << QString();
+    QTest::newRow("F9") << int(Qt::Key_F9) << "" << none << "⁺/₋" << QString();
+    QTest::newRow("q") << int(Qt::Key_Q) << "q" << none << "x²" << QString();
+    QTest::newRow("Q") << int(Qt::Key_Q) << "Q" << shift << "x²" << QString();
+    QTest::newRow("й, Q of the Russian layout") << 0x419 << "й" << none << "x²" << QString();
+    QTest::newRow("@") << int(Qt::Key_At) << "@" << shift << "²√x" << QString();
     QTest::newRow("\", Shift+2 of the Russian layout")
-            << int(Qt::Key_QuoteDbl) << "\"" << shift << "²√x";
+            << int(Qt::Key_QuoteDbl) << "\"" << shift << "²√x" << QString();
 
     QTest::newRow("Ctrl+5") << int(Qt::Key_5) << "5" << Qt::KeyboardModifiers(Qt::ControlModifier)
-                            << "";
-    QTest::newRow("Alt+5") << int(Qt::Key_5) << "5" << Qt::KeyboardModifiers(Qt::AltModifier) << "";
+                            << "" << QString();
+    QTest::newRow("Alt+5") << int(Qt::Key_5) << "5" << Qt::KeyboardModifiers(Qt::AltModifier) << ""
+                           << QString();
     QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << "\r"
-                                 << Qt::KeyboardModifiers(Qt::ControlModifier) << "";
-    QTest::newRow("a letter") << int(Qt::Key_A) << "a" << none << "";
+                                 << Qt::KeyboardModifiers(Qt::ControlModifier) << "" << QString();
+    QTest::newRow("^, the power") << int(Qt::Key_AsciiCircum) << "^" << shift << "× ×" << QString();
+    QTest::newRow(":, the Russian division")
+            << int(Qt::Key_Colon) << ":" << shift << "÷" << QString();
+    const auto refused = [](const QString &character) {
+        return text_of(Refusal::no_key_for_typed_character, character);
+    };
+    QTest::newRow("a letter") << int(Qt::Key_A) << "a" << none << "" << refused("a");
+    QTest::newRow("x, no times sign") << int(Qt::Key_X) << "x" << none << "" << refused("x");
+    QTest::newRow("e, no exponent") << int(Qt::Key_E) << "e" << none << "" << refused("e");
+    QTest::newRow("Russian letter") << 0x424 << "ф" << none << "" << refused("ф");
+    QTest::newRow("emoji") << int(Qt::Key_unknown) << u"\U0001F600"_qs << none << ""
+                           << refused(u"\U0001F600"_qs);
+    // With NumLock off, the keypad's keys arrive as the keys under their digits.
+    QTest::newRow("keypad's point, NumLock off")
+            << int(Qt::Key_Delete) << "\x7f" << keypad << "" << QString();
+    QTest::newRow("keypad's 8, NumLock off") << int(Qt::Key_Up) << "" << keypad << "" << QString();
+    QTest::newRow("keypad's 4, NumLock off")
+            << int(Qt::Key_Left) << "" << keypad << "" << QString();
+    QTest::newRow("keypad's 7, NumLock off")
+            << int(Qt::Key_Home) << "" << keypad << "" << QString();
+    QTest::newRow("keypad's 9, NumLock off")
+            << int(Qt::Key_PageUp) << "" << keypad << "" << QString();
+    QTest::newRow("keypad's 5, NumLock off")
+            << int(Qt::Key_Clear) << "" << keypad << "" << QString();
 }
 
 void TestCalculator::typed_key_acts_as_its_click()
@@ -741,6 +779,7 @@ void TestCalculator::typed_key_acts_as_its_click()
     QFETCH(QString, text);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, caption);
+    QFETCH(QString, note);
 
     // Every key changes this entry in its own way.
     const QString before = "1 2 + 3";
@@ -762,13 +801,182 @@ void TestCalculator::typed_key_acts_as_its_click()
         focused->setFocus();
         type_key(focused, key, text, modifiers);
         QCOMPARE(outcome(typed), expected);
+        QCOMPARE(window_driver::display(typed.window)->note(), note);
+        QCOMPARE(typed.window.focusWidget(), focused);
         if (caption.isEmpty())
             continue;
-        // Pressed at once, looking pressed for a moment.
-        QPushButton *pressed = typed.key(caption);
+        // Pressed at once, looking pressed for a moment, and once only.
+        QPushButton *pressed = typed.key(caption.section(u' ', 0, 0));
         QVERIFY(pressed->isDown());
         QTRY_VERIFY(!pressed->isDown());
+        QCOMPARE(outcome(typed), expected);
     }
+}
+
+// Space presses the focused key once Tab, Shift+Tab or an arrow moved the focus there;
+// after a typed character, until the focus moves, it is skipped, as in typed text
+// such as 1 + 2.
+void TestCalculator::space_presses_a_key_that_the_keyboard_moved_to_data()
+{
+    // Keys sent to the focused widget, a space written as Space, on the window that
+    // opens with the focus on the 5.
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("display");
+
+    QTest::newRow("at the start") << "Space"
+                                  << "5";
+    QTest::newRow("after a typed character") << "1 Space"
+                                             << "1";
+    QTest::newRow("on the key just typed, which looks pressed") << "5 Space"
+                                                                << "5";
+    QTest::newRow("within typed text") << "1 Space + Space 2 Space ="
+                                       << "3";
+    QTest::newRow("after a typed key without a character") << "1 F9 Space"
+                                                           << "-1";
+    QTest::newRow("after a refused character") << "x Space"
+                                               << "0";
+    QTest::newRow("after Tab") << "1 Tab Space"
+                               << "1+";
+    QTest::newRow("after Shift+Tab") << "1 Tab Tab Backtab Space"
+                                     << "1+";
+    QTest::newRow("after an arrow") << "1 Right Space"
+                                    << "16";
+    QTest::newRow("after an arrow at the grid's edge") << "Down Down Down 1 Down Space"
+                                                       << "10";
+    QTest::newRow("typed again after Tab") << "1 Tab 2 Space"
+                                           << "12";
+}
+
+void TestCalculator::space_presses_a_key_that_the_keyboard_moved_to()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, display);
+
+    const QHash<QString, QKeyCombination> named{
+        { "Space", QKeyCombination(Qt::Key_Space) },
+        { "Tab", QKeyCombination(Qt::Key_Tab) },
+        { "Backtab", QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab) },
+        { "Right", QKeyCombination(Qt::Key_Right) },
+        { "Down", QKeyCombination(Qt::Key_Down) },
+        { "F9", QKeyCombination(Qt::Key_F9) },
+    };
+    Calculator calculator;
+    calculator.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&calculator.window));
+    for (const QString &key : keys.split(u' ')) {
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        if (named.contains(key)) {
+            const QKeyCombination combination = named.value(key);
+            QTest::keyClick(focused, combination.key(), combination.keyboardModifiers());
+        } else {
+            type_key(focused, QKeySequence::fromString(key)[0].key(), key);
+        }
+    }
+    QCOMPARE(calculator.display(), display);
+}
+
+// The form's keys, the keypad's rules and the keyboard's map name the same keys: each
+// key of either list, by its caption, is on the window, has a rule, and is pressed by
+// the keyboard key that the keypad names for it.
+void TestCalculator::every_key_has_a_rule_and_a_keyboard_key_data()
+{
+    QTest::addColumn<QString>("caption");
+
+    Calculator calculator;
+    QStringList captions = window_driver::keys_by_caption(calculator.window).keys();
+    for (const Keypad::Key &key : Keypad::keys())
+        captions << key.caption;
+    captions.sort();
+    captions.removeDuplicates();
+    for (const QString &caption : std::as_const(captions))
+        QTest::newRow(qPrintable(caption)) << caption;
+}
+
+void TestCalculator::every_key_has_a_rule_and_a_keyboard_key()
+{
+    QFETCH(QString, caption);
+
+    const QList<Keypad::Key> keys = Keypad::keys();
+    const auto rule = std::find_if(keys.cbegin(), keys.cend(), [&caption](const Keypad::Key &key) {
+        return key.caption == caption;
+    });
+    QVERIFY2(rule != keys.cend(), "no rule in the keypad");
+    QVERIFY2(!rule->keyboard.isEmpty(), "no key on the keyboard");
+
+    Calculator clicked;
+    QVERIFY2(clicked.key(caption), "no key on the form");
+    clicked.press("1 2 + 3 " + caption);
+
+    // The key that the keypad names, as the keyboard sends it: a character, or a key
+    // without one.
+    const QString name = rule->keyboard.constFirst();
+    const QKeySequence sequence = QKeySequence::fromString(name);
+    QCOMPARE(sequence.count(), 1);
+    Calculator typed;
+    typed.press("1 2 + 3");
+    type_key(typed.key("5"), sequence[0].key(), name.size() == 1 ? name : QString());
+    QCOMPARE(typed.display(), clicked.display());
+    QCOMPARE(typed.window.entry(), clicked.window.entry());
+
+    // Screen readers find that keyboard key as the key's one key binding, which Orca
+    // names only when asked; the key has no description, which Orca would read each
+    // time the key takes the focus.
+    QPushButton *button = typed.key(caption);
+    QCOMPARE(button->shortcut(), sequence);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Description), QString());
+    QAccessibleActionInterface *actions = accessible->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+             QStringList{ sequence.toString() });
+    // The shortcut never presses the key a second time.
+    QTRY_VERIFY(!button->isDown());
+    QCOMPARE(typed.display(), clicked.display());
+}
+
+// The mouse resting on a key shows what the key does and its keyboard key.
+void TestCalculator::key_tooltip_names_its_keyboard_key_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("tooltip");
+
+    QTest::newRow("x²") << "x²"
+                        << "Квадрат — Q";
+    QTest::newRow("²√x") << "²√x"
+                         << "Квадратный корень — @";
+    QTest::newRow("⁺/₋") << "⁺/₋"
+                         << "Сменить знак — F9";
+    QTest::newRow("=") << "="
+                       << "Равно — Enter";
+    QTest::newRow("C") << "C"
+                       << "Очистить — Esc, Delete";
+    QTest::newRow("⌫") << "⌫"
+                       << "Стереть — Backspace";
+    QTest::newRow("5") << "5"
+                       << "Пять — 5";
+    QTest::newRow("×") << "×"
+                       << "Умножить — *";
+    QTest::newRow("÷") << "÷"
+                       << "Разделить — /";
+}
+
+void TestCalculator::key_tooltip_names_its_keyboard_key()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, tooltip);
+
+    Calculator calculator;
+    QPushButton *key = calculator.key(caption);
+    QToolTip::hideText();
+    const QPoint centre = key->rect().center();
+    QHelpEvent rest(QEvent::ToolTip, centre, key->mapToGlobal(centre));
+    QApplication::sendEvent(key, &rest);
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tooltip);
+    QToolTip::hideText();
+    // Not the key's tool tip, which screen readers would read as its description.
+    QCOMPARE(key->toolTip(), QString());
 }
 
 // The arrow keys move to the neighbouring key on the grid, over its empty row; at the

@@ -119,6 +119,7 @@ private slots:
     void missing_icon_is_no_error();
     void display_holds_its_widest_texts_data();
     void display_holds_its_widest_texts();
+    void display_holds_its_tallest_characters();
     void device_pixels_follow_the_scale();
     void every_key_has_its_own_spoken_name();
     void display_is_spoken_as_its_text();
@@ -314,6 +315,28 @@ void TestDesignCalculator::display_holds_its_widest_texts()
                                 .arg(ink)
                                 .arg(label->contentsRect().width())
                                 .arg(QFontInfo(label->font()).family())));
+}
+
+// The large font's every character fits the display's height: a row of keys more in
+// the grid would squeeze the display and cut the digits.
+void TestDesignCalculator::display_holds_its_tallest_characters()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QLabel *label = window_driver::display(window);
+    QCOMPARE(label->styleSheet(), designed_style_sheet(Look::large_entry));
+
+    QString typed;
+    for (const Keypad::Key &key : Keypad::keys()) {
+        if (key.kind == Keypad::KeyKind::typed)
+            typed += key.caption;
+    }
+    const int ink = QFontMetrics(label->font()).tightBoundingRect(typed).height();
+    QVERIFY2(
+            ink <= label->contentsRect().height(),
+            qPrintable(
+                    QString("%1 px of ink in %2 px").arg(ink).arg(label->contentsRect().height())));
 }
 
 // Run once more with QT_SCALE_FACTOR=2: the window keeps its proportions.
