@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <utility>
 #include <variant>
 
 namespace {
@@ -271,12 +272,21 @@ void Keypad::show_entry(const QString &entry)
 
 Keypad::Display Keypad::press(QStringView caption)
 {
+    State before = state();
+    const std::optional<Selection> failed_at = apply(caption);
+    remember(std::move(before), failed_at);
+    return shown_;
+}
+
+std::optional<Keypad::Selection> Keypad::apply(QStringView caption)
+{
     std::optional<KeyAnswer> answer = answer_in_memory(caption, entry_);
     if (!answer) {
         shown_.announcement = Announcement::nothing;
-        return shown_;
+        return std::nullopt;
     }
 
+    std::optional<Selection> failed_at;
     shown_.announcement = answer->announcement;
     std::visit(overloaded{
                        [&](const QString &entry) { show_entry(entry); },
@@ -284,7 +294,9 @@ Keypad::Display Keypad::press(QStringView caption)
                            show_entry(result.shown);
                            full_value_ = std::move(result.full);
                        },
-                       [this](Message message) {
+                       [&](Message message) {
+                           // The caret after the expression that failed.
+                           failed_at = Selection{ entry_.size(), entry_.size() };
                            entry_.clear();
                            shown_.text = text_of(message);
                            shown_.look = Look::message;
@@ -294,7 +306,7 @@ Keypad::Display Keypad::press(QStringView caption)
                        [](Unchanged) {},
                },
                answer->answer);
-    return shown_;
+    return failed_at;
 }
 
 std::variant<Keypad::Display, Keypad::PasteRefused> Keypad::paste(QStringView text)
@@ -302,28 +314,85 @@ std::variant<Keypad::Display, Keypad::PasteRefused> Keypad::paste(QStringView te
     if (const std::optional<QChar> character = typing::first_character_without_key(text))
         return PasteRefused{ Refusal::no_key_for_character, QString(*character) };
 
-    // Typed on a copy, and kept only once all of it fits.
-    Keypad typed = *this;
+    // Typed whole and kept only once all of it fits, as one step.
+    State before = state();
     bool pressed = false;
     bool overflowed = false;
     typing::read_paste(text, [&](const typing::PastedPress &press) {
         pressed = true;
         if (press.is_caption) {
-            overflowed = typed.press(press.text).announcement == Announcement::display_full;
-        } else if (typed.entry_.size() + press.text.size() <= capacity) {
-            typed.show_entry(typed.entry_ + press.text.toString());
+            static_cast<void>(apply(press.text));
+            overflowed = shown_.announcement == Announcement::display_full;
+        } else if (entry_.size() + press.text.size() <= capacity) {
+            show_entry(entry_ + press.text.toString());
         } else {
             overflowed = true;
         }
         return !overflowed;
     });
-    if (overflowed)
+    if (overflowed) {
+        restore(std::move(before));
         return PasteRefused{ Refusal::paste_too_long, QString() };
+    }
     if (!pressed) {
         shown_.announcement = Announcement::nothing;
         return shown_;
     }
-    *this = std::move(typed);
+    remember(std::move(before), std::nullopt);
     shown_.announcement = Announcement::display;
     return shown_;
+}
+
+bool Keypad::State::operator==(const State &other) const
+{
+    const bool same_value = full_value.has_value() == other.full_value.has_value()
+            && (!full_value || full_value->is(*other.full_value));
+    return same_value && entry == other.entry && shown == other.shown && look == other.look;
+}
+
+Keypad::State Keypad::state() const
+{
+    return { entry_, full_value_, shown_.text, shown_.look };
+}
+
+void Keypad::restore(State &&state)
+{
+    entry_ = std::move(state.entry);
+    full_value_ = std::move(state.full_value);
+    shown_.text = std::move(state.shown);
+    shown_.look = state.look;
+}
+
+void Keypad::remember(State &&before, std::optional<Selection> selection)
+{
+    if (before == state())
+        return;
+    redo_steps_.clear();
+    if (undo_steps_.size() == history_length)
+        undo_steps_.pop_front();
+    undo_steps_.push_back({ std::move(before), selection });
+}
+
+std::optional<Keypad::Restored> Keypad::undo()
+{
+    if (undo_steps_.empty())
+        return std::nullopt;
+    Step step = std::move(undo_steps_.back());
+    undo_steps_.pop_back();
+    redo_steps_.push_back({ state(), step.selection });
+    restore(std::move(step.state));
+    shown_.announcement = Announcement::display;
+    return Restored{ shown_, step.selection };
+}
+
+std::optional<Keypad::Restored> Keypad::redo()
+{
+    if (redo_steps_.empty())
+        return std::nullopt;
+    Step step = std::move(redo_steps_.back());
+    redo_steps_.pop_back();
+    undo_steps_.push_back({ state(), step.selection });
+    restore(std::move(step.state));
+    shown_.announcement = Announcement::display;
+    return Restored{ shown_, std::nullopt };
 }

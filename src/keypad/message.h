@@ -60,6 +60,8 @@ enum class Phrase {
     copy,
     copy_whole_value,
     paste,
+    undo,
+    redo,
 };
 
 [[nodiscard]] inline QString text_of(Phrase phrase)
@@ -73,6 +75,10 @@ enum class Phrase {
         return QStringLiteral("Копировать всё число");
     case Phrase::paste:
         return QStringLiteral("Вставить");
+    case Phrase::undo:
+        return QStringLiteral("Отменить");
+    case Phrase::redo:
+        return QStringLiteral("Повторить");
     }
     Q_UNREACHABLE();
 }
