@@ -29,6 +29,23 @@ namespace {
 // How long a typed key looks pressed: long enough to be seen. Its action does not wait.
 constexpr std::chrono::milliseconds typed_key_looks_pressed{ 120 };
 
+// The same under every desktop: Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, the first
+// of each as the display's menu shows it.
+QList<QKeySequence> undo_keys()
+{
+    return { QKeySequence(Qt::CTRL | Qt::Key_Z) };
+}
+
+QList<QKeySequence> redo_keys()
+{
+    return { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) };
+}
+
+bool is_one_of(const QKeyEvent &key, const QList<QKeySequence> &sequences)
+{
+    return sequences.contains(QKeySequence(key.keyCombination()));
+}
+
 } // namespace
 
 MainWindow::MainWindow() : ui(std::make_unique<Ui_MainWindow>())
@@ -80,7 +97,8 @@ void MainWindow::press(const QString &caption)
 }
 
 // Anywhere in the window: Ctrl+C (and Ctrl+Insert) copies the display, Ctrl+V (and
-// Shift+Insert) types the clipboard, the arrow keys move between neighbouring keys,
+// Shift+Insert) types the clipboard, Ctrl+Z undoes and Ctrl+Shift+Z or Ctrl+Y redo,
+// the arrow keys move between neighbouring keys,
 // and a typed character or key presses its key. Tab, Shift+Tab and Space keep their
 // meaning.
 bool MainWindow::handle_key_press(QObject *watched, const QKeyEvent &key)
@@ -91,6 +109,14 @@ bool MainWindow::handle_key_press(QObject *watched, const QKeyEvent &key)
     }
     if (key.matches(QKeySequence::Paste)) {
         paste(QClipboard::Clipboard);
+        return true;
+    }
+    if (is_one_of(key, undo_keys())) {
+        undo();
+        return true;
+    }
+    if (is_one_of(key, redo_keys())) {
+        redo();
         return true;
     }
     // From the keyboard, the display opens its menu as it does for the mouse.
@@ -235,8 +261,35 @@ void MainWindow::offer_copy()
         QAction *paste_text = menu->addAction(text_of(Phrase::paste), this,
                                               [this] { paste(QClipboard::Clipboard); });
         paste_text->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+        menu->addSeparator();
+        QAction *undo_step = menu->addAction(text_of(Phrase::undo), this, &MainWindow::undo);
+        undo_step->setShortcuts(undo_keys());
+        undo_step->setEnabled(keypad_.can_undo());
+        QAction *redo_step = menu->addAction(text_of(Phrase::redo), this, &MainWindow::redo);
+        redo_step->setShortcuts(redo_keys());
+        redo_step->setEnabled(keypad_.can_redo());
         menu->popup(ui->screen->mapToGlobal(position));
     });
+}
+
+void MainWindow::undo()
+{
+    show_restored(keypad_.undo());
+}
+
+void MainWindow::redo()
+{
+    show_restored(keypad_.redo());
+}
+
+// Where the step says, the caret goes to its place, and a screen reader follows it.
+void MainWindow::show_restored(const std::optional<Keypad::Restored> &restored)
+{
+    if (!restored)
+        return;
+    show_on_display(restored->display);
+    if (const std::optional<Keypad::Selection> &selection = restored->selection)
+        ui->screen->select(int(selection->anchor), int(selection->caret));
 }
 
 void MainWindow::copy_display()

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QHelpEvent;
 class QKeyEvent;
@@ -44,6 +45,9 @@ private:
     [[nodiscard]] bool move_focus_on_the_grid(const QKeyEvent &key);
     void show_pressed(QPushButton *key);
     void paste(QClipboard::Mode mode);
+    void undo();
+    void redo();
+    void show_restored(const std::optional<Keypad::Restored> &restored);
     void offer_copy();
     void copy_display();
     // The display's double click, and its tooltip when there is a whole value to show.
