@@ -120,3 +120,11 @@ def spoken_words():
     cases = re.findall(r'case SpokenWord::(\w+):\s*return QStringLiteral\("([^"]*)"\);',
                        header.read_text())
     return dict(cases)
+
+
+def phrases():
+    """The window's own words, by name, as message.h writes them: {"undo": "Отменить", ...}."""
+    header = Path(__file__).resolve().parents[2] / "src" / "keypad" / "message.h"
+    cases = re.findall(r'case Phrase::(\w+):\s*return QStringLiteral\("([^"]*)"\);',
+                       header.read_text())
+    return dict(cases)
