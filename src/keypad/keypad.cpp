@@ -343,16 +343,19 @@ std::variant<Keypad::Display, Keypad::PasteRefused> Keypad::paste(QStringView te
     return shown_;
 }
 
-bool Keypad::State::operator==(const State &other) const
-{
-    const bool same_value = full_value.has_value() == other.full_value.has_value()
-            && (!full_value || full_value->is(*other.full_value));
-    return same_value && entry == other.entry && shown == other.shown && look == other.look;
-}
-
 Keypad::State Keypad::state() const
 {
     return { entry_, full_value_, shown_.text, shown_.look };
+}
+
+// Whether the calculator is as it was in that state: the look and the whole value first,
+// which tell most changes apart at once.
+bool Keypad::is_in(const State &state) const
+{
+    const bool same_value = full_value_.has_value() == state.full_value.has_value()
+            && (!full_value_ || full_value_->is(*state.full_value));
+    return shown_.look == state.look && same_value && entry_ == state.entry
+            && shown_.text == state.shown;
 }
 
 void Keypad::restore(State &&state)
@@ -365,21 +368,18 @@ void Keypad::restore(State &&state)
 
 void Keypad::remember(State &&before, std::optional<Selection> selection)
 {
-    if (before == state())
+    if (is_in(before))
         return;
     redo_steps_.clear();
-    if (undo_steps_.size() == history_length)
-        undo_steps_.pop_front();
-    undo_steps_.push_back({ std::move(before), selection });
+    undo_steps_.push({ std::move(before), selection });
 }
 
 std::optional<Keypad::Restored> Keypad::undo()
 {
     if (undo_steps_.empty())
         return std::nullopt;
-    Step step = std::move(undo_steps_.back());
-    undo_steps_.pop_back();
-    redo_steps_.push_back({ state(), step.selection });
+    Step step = undo_steps_.pop();
+    redo_steps_.push({ state(), step.selection });
     restore(std::move(step.state));
     shown_.announcement = Announcement::display;
     return Restored{ shown_, step.selection };
@@ -389,9 +389,8 @@ std::optional<Keypad::Restored> Keypad::redo()
 {
     if (redo_steps_.empty())
         return std::nullopt;
-    Step step = std::move(redo_steps_.back());
-    redo_steps_.pop_back();
-    undo_steps_.push_back({ state(), step.selection });
+    Step step = redo_steps_.pop();
+    undo_steps_.push({ state(), step.selection });
     restore(std::move(step.state));
     shown_.announcement = Announcement::display;
     return Restored{ shown_, std::nullopt };

@@ -3,16 +3,15 @@
 #define KEYPAD_H
 
 #include "full_value.h"
+#include "history.h"
 #include "message.h"
 
 #include <QList>
 #include <QString>
 #include <QStringView>
 
-#include <deque>
 #include <optional>
 #include <variant>
-#include <vector>
 
 // The calculator's rules, without a window. The entry is the expression itself:
 // every key either edits its text or hands it to the evaluator, and the display
@@ -132,8 +131,6 @@ private:
         std::optional<FullValue> full_value;
         QString shown;
         Look look;
-
-        [[nodiscard]] bool operator==(const State &other) const;
     };
 
     // A step: the state that it left (on the undo side, the state before it; on the redo
@@ -149,6 +146,7 @@ private:
     [[nodiscard]] std::optional<Selection> apply(QStringView caption);
     void show_entry(const QString &entry);
     [[nodiscard]] State state() const;
+    [[nodiscard]] bool is_in(const State &state) const;
     void restore(State &&state);
     // Keeps the state before a key or a paste as a step, unless nothing changed.
     void remember(State &&before, std::optional<Selection> selection);
@@ -156,8 +154,8 @@ private:
     QString entry_;
     std::optional<FullValue> full_value_;
     Display shown_{ QStringLiteral("0"), Look::large_entry };
-    std::deque<Step> undo_steps_;
-    std::vector<Step> redo_steps_;
+    History<Step, history_length> undo_steps_;
+    History<Step, history_length> redo_steps_;
 };
 
 #endif

@@ -1169,43 +1169,63 @@ void TestKeypad::undo_takes_back_one_step()
     QVERIFY(!keypad.can_redo());
 }
 
-// Random keys, each run on a fresh keypad: after any number of them, undoing every step
-// returns every earlier state exactly, redoing them returns every later one, and a key
-// that changes the calculator after an undo drops what could be redone.
+// Random keys, now and then steps back and forth, each run on a fresh keypad, against a
+// timeline of what the calculator showed: after any of them, undoing every step kept (the
+// last 100) returns every earlier state exactly, redoing them returns every later one, and
+// a key that changes the calculator after an undo drops what could be redone.
 void TestKeypad::undo_and_redo_walk_every_state()
 {
+    constexpr qsizetype steps_kept = 100;
     const quint64 seed = KeyPicker::seed_for_this_run();
     qInfo("Replay with RANDOM_PRESSES_SEED=%llu", seed);
     KeyPicker picker(seed);
     std::mt19937_64 random(seed);
-    for (int run = 0; run < 300; ++run) {
+    const auto up_to = [&random](int most) {
+        return std::uniform_int_distribution<int>(0, most)(random);
+    };
+    for (int run = 0; run < 100; ++run) {
         Keypad keypad;
-        QList<Observed> states{ Observed(keypad, Keypad::Display{ "0", Look::large_entry }) };
-        const int presses = std::uniform_int_distribution<int>(0, 90)(random);
-        for (int press = 0; press < presses; ++press) {
-            const Observed now(keypad, keypad.press(picker.next()));
-            if (!(now == states.last()))
-                states.append(now);
-        }
-
-        for (qsizetype step = states.size() - 2; step >= 0; --step) {
+        QList<Observed> timeline{ Observed(keypad, Keypad::Display{ "0", Look::large_entry }) };
+        qsizetype now = 0;
+        const auto undo = [&] {
             const std::optional<Keypad::Restored> undone = keypad.undo();
-            QVERIFY(undone);
-            QCOMPARE(Observed(keypad, undone->display), states.at(step));
-        }
-        QVERIFY(!keypad.undo());
-        for (qsizetype step = 1; step < states.size(); ++step) {
+            QCOMPARE(undone.has_value(), now > 0);
+            if (undone)
+                QCOMPARE(Observed(keypad, undone->display), timeline.at(--now));
+        };
+        const auto redo = [&] {
             const std::optional<Keypad::Restored> redone = keypad.redo();
-            QVERIFY(redone);
-            QCOMPARE(Observed(keypad, redone->display), states.at(step));
-        }
-        QVERIFY(!keypad.redo());
-
-        if (states.size() > 1) {
-            const std::optional<Keypad::Restored> undone = keypad.undo();
-            const Observed before(keypad, undone->display);
-            const Observed after(keypad, keypad.press(picker.next()));
-            QCOMPARE(keypad.can_redo(), after == before);
+            QCOMPARE(redone.has_value(), now < timeline.size() - 1);
+            if (redone)
+                QCOMPARE(Observed(keypad, redone->display), timeline.at(++now));
+        };
+        for (int action = up_to(400); action > 0; --action) {
+            const int kind = up_to(99);
+            if (kind < 85) {
+                const Observed after(keypad, keypad.press(picker.next()));
+                if (!(after == timeline.at(now))) {
+                    timeline.remove(now + 1, timeline.size() - now - 1);
+                    timeline.append(after);
+                    if (timeline.size() > steps_kept + 1)
+                        timeline.removeFirst();
+                    now = timeline.size() - 1;
+                }
+            } else if (kind < 92) {
+                for (int step = up_to(5); step > 0; --step)
+                    undo();
+            } else if (kind < 96) {
+                for (int step = up_to(5); step > 0; --step)
+                    redo();
+            } else {
+                while (now > 0 && !QTest::currentTestFailed())
+                    undo();
+                undo();
+                while (now < timeline.size() - 1 && !QTest::currentTestFailed())
+                    redo();
+                redo();
+            }
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 }
