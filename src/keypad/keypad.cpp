@@ -272,9 +272,9 @@ void Keypad::show_entry(const QString &entry)
 
 Keypad::Display Keypad::press(QStringView caption)
 {
-    State before = state();
-    const std::optional<Selection> failed_at = apply(caption);
-    remember(std::move(before), failed_at);
+    Step step{ state(), std::nullopt };
+    step.selection = apply(caption);
+    remember(std::move(step));
     return shown_;
 }
 
@@ -338,7 +338,7 @@ std::variant<Keypad::Display, Keypad::PasteRefused> Keypad::paste(QStringView te
         shown_.announcement = Announcement::nothing;
         return shown_;
     }
-    remember(std::move(before), std::nullopt);
+    remember({ std::move(before), std::nullopt });
     shown_.announcement = Announcement::display;
     return shown_;
 }
@@ -366,12 +366,12 @@ void Keypad::restore(State &&state)
     shown_.look = state.look;
 }
 
-void Keypad::remember(State &&before, std::optional<Selection> selection)
+void Keypad::remember(Step &&step)
 {
-    if (is_in(before))
+    if (is_in(step.state))
         return;
     redo_steps_.clear();
-    undo_steps_.push({ std::move(before), selection });
+    undo_steps_.push(std::move(step));
 }
 
 std::optional<Keypad::Restored> Keypad::undo()

@@ -148,8 +148,8 @@ private:
     [[nodiscard]] State state() const;
     [[nodiscard]] bool is_in(const State &state) const;
     void restore(State &&state);
-    // Keeps the state before a key or a paste as a step, unless nothing changed.
-    void remember(State &&before, std::optional<Selection> selection);
+    // Keeps a step that holds the state before a key or a paste, unless nothing changed.
+    void remember(Step &&step);
 
     QString entry_;
     std::optional<FullValue> full_value_;
