@@ -23,6 +23,10 @@ public:
     // first digits and how many digits it has.
     [[nodiscard]] QString glance() const;
 
+    // Whether both are the same result: copies share their number, and two results are
+    // never compared digit by digit.
+    [[nodiscard]] bool is(const FullValue &other) const { return number_ == other.number_; }
+
 private:
     std::shared_ptr<const Number> number_;
 };

@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <utility>
 #include <variant>
 
 namespace {
@@ -567,12 +568,21 @@ void Keypad::show_entry(const QString &entry)
 
 Keypad::Display Keypad::press(QStringView caption)
 {
+    Step step{ state(), std::nullopt };
+    step.selection = apply(caption);
+    remember(std::move(step));
+    return shown_;
+}
+
+std::optional<Keypad::Selection> Keypad::apply(QStringView caption)
+{
     std::optional<KeyAnswer> answer = answer_in_memory(caption, entry_);
     if (!answer) {
         shown_.announcement = Announcement::nothing;
-        return shown_;
+        return std::nullopt;
     }
 
+    std::optional<Selection> failed_at;
     shown_.announcement = answer->announcement;
     std::visit(overloaded{
                        [&](const QString &entry) { show_entry(entry); },
@@ -580,7 +590,11 @@ Keypad::Display Keypad::press(QStringView caption)
                            show_entry(result.shown);
                            full_value_ = std::move(result.full);
                        },
-                       [this](Failed &failed) {
+                       [&](Failed &failed) {
+                           // Undone, the expression that failed comes back with its
+                           // failing place selected, or the caret at it.
+                           failed_at = Selection{ failed.failure.at,
+                                                  failed.failure.at + failed.failure.length };
                            entry_.clear();
                            shown_.text = text_of(failed.message);
                            shown_.look = Look::message;
@@ -591,7 +605,7 @@ Keypad::Display Keypad::press(QStringView caption)
                        [](Unchanged) {},
                },
                answer->answer);
-    return shown_;
+    return failed_at;
 }
 
 std::variant<Keypad::Display, Keypad::PasteRefused> Keypad::paste(QStringView text)
@@ -600,28 +614,85 @@ std::variant<Keypad::Display, Keypad::PasteRefused> Keypad::paste(QStringView te
                 typing::first_character_without_key(entry_, text))
         return PasteRefused{ Refusal::no_key_for_character, character->toString() };
 
-    // Typed on a copy, and kept only once all of it fits.
-    Keypad typed = *this;
+    // Typed whole and kept only once all of it fits, as one step.
+    State before = state();
     bool pressed = false;
     bool overflowed = false;
     typing::read_paste(entry_, text, [&](const typing::PastedPress &press) {
         pressed = true;
         if (press.is_caption) {
-            overflowed = typed.press(press.text).announcement == Announcement::display_full;
-        } else if (typed.entry_.size() + press.text.size() <= capacity) {
-            typed.show_entry(typed.entry_ + press.text.toString());
+            static_cast<void>(apply(press.text));
+            overflowed = shown_.announcement == Announcement::display_full;
+        } else if (entry_.size() + press.text.size() <= capacity) {
+            show_entry(entry_ + press.text.toString());
         } else {
             overflowed = true;
         }
         return !overflowed;
     });
-    if (overflowed)
+    if (overflowed) {
+        restore(std::move(before));
         return PasteRefused{ Refusal::paste_too_long, QString() };
+    }
     if (!pressed) {
         shown_.announcement = Announcement::nothing;
         return shown_;
     }
-    *this = std::move(typed);
+    remember({ std::move(before), std::nullopt });
     shown_.announcement = Announcement::display;
     return shown_;
+}
+
+Keypad::State Keypad::state() const
+{
+    return { entry_, full_value_, shown_.text, shown_.look, failure_ };
+}
+
+// Whether the calculator is as it was in that state: the look and the whole value first,
+// which tell most changes apart at once.
+bool Keypad::is_in(const State &state) const
+{
+    const bool same_value = full_value_.has_value() == state.full_value.has_value()
+            && (!full_value_ || full_value_->is(*state.full_value));
+    return shown_.look == state.look && same_value && entry_ == state.entry
+            && shown_.text == state.shown;
+}
+
+void Keypad::restore(State &&state)
+{
+    entry_ = std::move(state.entry);
+    full_value_ = std::move(state.full_value);
+    shown_.text = std::move(state.shown);
+    shown_.look = state.look;
+    failure_ = std::move(state.failure);
+}
+
+void Keypad::remember(Step &&step)
+{
+    if (is_in(step.state))
+        return;
+    redo_steps_.clear();
+    undo_steps_.push(std::move(step));
+}
+
+std::optional<Keypad::Restored> Keypad::undo()
+{
+    if (undo_steps_.empty())
+        return std::nullopt;
+    Step step = undo_steps_.pop();
+    redo_steps_.push({ state(), step.selection });
+    restore(std::move(step.state));
+    shown_.announcement = Announcement::display;
+    return Restored{ shown_, step.selection };
+}
+
+std::optional<Keypad::Restored> Keypad::redo()
+{
+    if (redo_steps_.empty())
+        return std::nullopt;
+    Step step = redo_steps_.pop();
+    undo_steps_.push({ state(), step.selection });
+    restore(std::move(step.state));
+    shown_.announcement = Announcement::display;
+    return Restored{ shown_, std::nullopt };
 }

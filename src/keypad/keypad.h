@@ -3,6 +3,7 @@
 #define KEYPAD_H
 
 #include "full_value.h"
+#include "history.h"
 #include "message.h"
 
 #include <QList>
@@ -111,6 +112,35 @@ public:
     // Screen readers hear the display afterwards, as nobody heard its keys.
     [[nodiscard]] std::variant<Display, PasteRefused> paste(QStringView text);
 
+    // The steps that undo keeps, the latest ones: every key that changed the calculator,
+    // and every paste, is one.
+    static constexpr std::size_t history_length = 100;
+
+    // Places between the display's characters, 0 before the first: a selection from
+    // `anchor` to `caret`, or the caret alone where the two meet.
+    struct Selection
+    {
+        qsizetype anchor;
+        qsizetype caret;
+    };
+
+    // What an undo or a redo brings back: the display, heard as after C, and where its
+    // caret goes, where the step says (on the expression that a result key failed on).
+    struct Restored
+    {
+        Display display;
+        std::optional<Selection> selection;
+    };
+
+    // Takes the calculator back to where it was before the last step, whole: the entry,
+    // the display, a fitted result's whole value. None when there is no step to undo.
+    [[nodiscard]] std::optional<Restored> undo();
+    // Takes again the step that the last undo took back. A step taken anew after an undo
+    // drops what could be redone.
+    [[nodiscard]] std::optional<Restored> redo();
+    [[nodiscard]] bool can_undo() const { return !undo_steps_.empty(); }
+    [[nodiscard]] bool can_redo() const { return !redo_steps_.empty(); }
+
     // The expression as composed so far, or the last result; empty while a message shows.
     [[nodiscard]] const QString &entry() const { return entry_; }
 
@@ -139,12 +169,41 @@ public:
     [[nodiscard]] const std::optional<Failure> &failure() const { return failure_; }
 
 private:
+    // All that a step changes and an undo brings back. A fitted result's whole value is
+    // shared, never copied: a hundred steps hold one number of a million digits once.
+    struct State
+    {
+        QString entry;
+        std::optional<FullValue> full_value;
+        QString shown;
+        Look look;
+        std::optional<Failure> failure;
+    };
+
+    // A step: the state that it left (on the undo side, the state before it; on the redo
+    // side, the state after it), and where the display's caret goes when it is undone.
+    struct Step
+    {
+        State state;
+        std::optional<Selection> selection;
+    };
+
+    // Acts on the key as `press` does, but keeps no step; when a result key fails, tells
+    // where on the display an undo should put the caret.
+    [[nodiscard]] std::optional<Selection> apply(QStringView caption);
     void show_entry(const QString &entry);
+    [[nodiscard]] State state() const;
+    [[nodiscard]] bool is_in(const State &state) const;
+    void restore(State &&state);
+    // Keeps a step that holds the state before a key or a paste, unless nothing changed.
+    void remember(Step &&step);
 
     QString entry_;
     std::optional<FullValue> full_value_;
     std::optional<Failure> failure_;
     Display shown_{ QStringLiteral("0"), Look::large_entry };
+    History<Step, history_length> undo_steps_;
+    History<Step, history_length> redo_steps_;
 };
 
 #endif

@@ -199,6 +199,8 @@ enum class Phrase {
     copy,
     copy_whole_value,
     paste,
+    undo,
+    redo,
 };
 
 [[nodiscard]] inline QString text_of(Phrase phrase)
@@ -212,6 +214,10 @@ enum class Phrase {
         return QStringLiteral("Копировать всё число");
     case Phrase::paste:
         return QStringLiteral("Вставить");
+    case Phrase::undo:
+        return QStringLiteral("Отменить");
+    case Phrase::redo:
+        return QStringLiteral("Повторить");
     }
     Q_UNREACHABLE();
 }

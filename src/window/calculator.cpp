@@ -39,6 +39,23 @@ bool is_printable(const QString &text)
     });
 }
 
+// The same under every desktop: Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, the first
+// of each as the display's menu shows it.
+QList<QKeySequence> undo_keys()
+{
+    return { QKeySequence(Qt::CTRL | Qt::Key_Z) };
+}
+
+QList<QKeySequence> redo_keys()
+{
+    return { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) };
+}
+
+bool is_one_of(const QKeyEvent &key, const QList<QKeySequence> &sequences)
+{
+    return sequences.contains(QKeySequence(key.keyCombination()));
+}
+
 } // namespace
 
 MainWindow::MainWindow()
@@ -73,6 +90,15 @@ MainWindow::MainWindow()
     connect(ui->screen, &DisplayLabel::paste_requested, this, &MainWindow::paste);
     // Enabled until the clipboard's owner says it holds no text: an owner that does not
     // answer, or answers slowly, cannot keep the menu from opening.
+    connect(ui->screen, &DisplayLabel::undo_requested, this, &MainWindow::undo);
+    connect(ui->screen, &DisplayLabel::redo_requested, this, &MainWindow::redo);
+    connect(ui->screen, &DisplayLabel::history_offered, this,
+            [this](QAction *undo_item, QAction *redo_item) {
+                undo_item->setShortcuts(undo_keys());
+                undo_item->setEnabled(keypad_.can_undo());
+                redo_item->setShortcuts(redo_keys());
+                redo_item->setEnabled(keypad_.can_redo());
+            });
     connect(ui->screen, &DisplayLabel::paste_offered, this, [this](QAction *paste_item) {
         clipboard_reader_->ask_for_text(
                 QClipboard::Clipboard, paste_item,
@@ -124,10 +150,10 @@ bool MainWindow::show_tooltip(QObject *watched, const QHelpEvent &rest)
 }
 
 // Anywhere in the window: Ctrl+C (and Ctrl+Insert) copies the display, Ctrl+V (and
-// Shift+Insert) types the clipboard, the arrow keys move between neighbouring keys,
-// and a typed character or key presses its key. Tab and Shift+Tab keep their meaning,
-// and the display's own keys reach it; Space presses the focused key, once the keyboard
-// has moved the focus there.
+// Shift+Insert) types the clipboard, Ctrl+Z undoes and Ctrl+Shift+Z or Ctrl+Y redo,
+// the arrow keys move between neighbouring keys, and a typed character or key presses
+// its key. Tab and Shift+Tab keep their meaning, and the display's own keys reach it;
+// Space presses the focused key, once the keyboard has moved the focus there.
 bool MainWindow::handle_key_press(QObject *watched, const QKeyEvent &key)
 {
     if (key.matches(QKeySequence::Copy)) {
@@ -150,6 +176,14 @@ bool MainWindow::handle_key_press(QObject *watched, const QKeyEvent &key)
     // whatever key the focus rests on.
     if (key.key() == Qt::Key_Space && typed_since_focus_moved_) {
         space_skipped_ = true;
+        return true;
+    }
+    if (is_one_of(key, undo_keys())) {
+        undo();
+        return true;
+    }
+    if (is_one_of(key, redo_keys())) {
+        redo();
         return true;
     }
     // On the display, the arrow keys move through its text.
@@ -274,6 +308,26 @@ void MainWindow::paste(QClipboard::Mode mode)
         ui->screen->show_note(text_of(refused.refusal, refused.character,
                                       DisplayLabel::sight_in_note(refused.character)));
     });
+}
+
+void MainWindow::undo()
+{
+    show_restored(keypad_.undo());
+}
+
+void MainWindow::redo()
+{
+    show_restored(keypad_.redo());
+}
+
+// Where the step says, the caret goes to its place, and a screen reader follows it.
+void MainWindow::show_restored(const std::optional<Keypad::Restored> &restored)
+{
+    if (!restored)
+        return;
+    show_on_display(restored->display);
+    if (const std::optional<Keypad::Selection> &selection = restored->selection)
+        ui->screen->select(int(selection->anchor), int(selection->caret));
 }
 
 void MainWindow::copy_display()

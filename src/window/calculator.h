@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class ClipboardReader;
 class QHelpEvent;
@@ -47,6 +48,9 @@ private:
     [[nodiscard]] bool move_focus_on_the_grid(const QKeyEvent &key);
     void show_pressed(QPushButton *key);
     void paste(QClipboard::Mode mode);
+    void undo();
+    void redo();
+    void show_restored(const std::optional<Keypad::Restored> &restored);
     void copy_display();
     void copy_whole_value();
     void show_on_display(const Keypad::Display &display);

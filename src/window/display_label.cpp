@@ -330,6 +330,11 @@ QMenu *DisplayLabel::open_menu(const QPoint &at)
                                      [this] { emit paste_requested(QClipboard::Clipboard); });
     // Asking the clipboard here would wait for its owner: the window answers for it.
     emit paste_offered(paste);
+    menu->addSeparator();
+    QAction *undo = menu->addAction(text_of(Phrase::undo), this, &DisplayLabel::undo_requested);
+    QAction *redo = menu->addAction(text_of(Phrase::redo), this, &DisplayLabel::redo_requested);
+    // The window knows its keys and what it can take back or forward.
+    emit history_offered(undo, redo);
     menu->popup(at);
     return menu;
 }

@@ -103,6 +103,11 @@ signals:
     // The menu's «Вставить» as the menu opens, for the window to disable when the
     // clipboard holds no text.
     void paste_offered(QAction *paste_item);
+    // The menu's «Отменить» and «Повторить».
+    void undo_requested();
+    void redo_requested();
+    // Both as the menu opens, for the window to give their keys and enable them.
+    void history_offered(QAction *undo_item, QAction *redo_item);
 
 protected:
     bool event(QEvent *event) override;

@@ -140,3 +140,11 @@ def failure_announcement(message, reason):
     phrase = re.search(r'failure_announcement\([^)]*\)\s*\{\s*return QStringLiteral\("([^"]*)"\)',
                        header).group(1)
     return phrase.replace("%1", message).replace("%2", note)
+
+
+def phrases():
+    """The window's own words, by name, as message.h writes them: {"undo": "Отменить", ...}."""
+    header = Path(__file__).resolve().parents[2] / "src" / "keypad" / "message.h"
+    cases = re.findall(r'case Phrase::(\w+):\s*return QStringLiteral\("([^"]*)"\);',
+                       header.read_text())
+    return dict(cases)

@@ -8,7 +8,8 @@ C, ⌫ and ⁺/₋ only, a notification in a status bar, which a screen reader
 speaks without its role's word, is shown, named by a label that says the
 display's name, and holding a line with no name for braille displays: the
 display's characters (the word for a blank display). A key that the full
-display drops shows a notification of its own. A braille display or a review
+display drops shows a notification of its own; so do an undo and a redo from
+the keyboard. A braille display or a review
 command finds each character where it is drawn, the caret and the selection.
 
     dbus-run-session -- tests/desktop/screen_reader.py build/src/calculator
@@ -257,9 +258,28 @@ def main(program):
         wait_until(lambda: text.getText(0, -1) == "12+34", lambda: "12+34 never showed", TIMEOUT)
         window_id = xdotool("search", "--sync", "--name", f"^{TITLE}$").split()[0]
         follow_the_caret(pyatspi, window_id, display, text, caret_moves)
+
+        # An undo and a redo are told as C is: the display's new name, and a notification.
+        for shortcut, expected, spoken in (("ctrl+z", "12+3", f"12 {PLUS} 3"),
+                                           ("ctrl+y", "12+34", f"12 {PLUS} 34")):
+            first = len(events)
+            expected_events = [("name", spoken), ("shown", spoken)]
+
+            def told_of_undo():
+                return [(kind, said) for source, kind, said in events[first:]
+                        if source == display or kind == "shown"]
+
+            xdotool("key", shortcut)
+            wait_until(lambda: len(told_of_undo()) >= len(expected_events),
+                       lambda: f"after {shortcut} the display told {told_of_undo()}, "
+                               f"not {expected_events}", TIMEOUT)
+            assert told_of_undo() == expected_events, \
+                f"after {shortcut} the display told {told_of_undo()}, not {expected_events}"
+            assert text.getText(0, -1) == expected, \
+                f"after {shortcut} the display's text is «{text.getText(0, -1)}», not «{expected}»"
     print("The display read every entry and result as said and as shown; a notification in a "
           "status bar told each result, message, C, ⌫ and ⁺/₋ only, and a dropped key. Each "
-          "move of its caret was told where it came to rest.")
+          "move of its caret was told where it came to rest, and an undo and a redo as C is.")
 
 
 if __name__ == "__main__":

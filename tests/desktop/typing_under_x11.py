@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Types into the calculator as fast as X11 delivers keys: xdotool types 40
 characters with no delay between them, and the display must end as 40 clicks on
-their keys would leave it, with no key lost. The display is read over AT-SPI,
-as a screen reader reads it.
+their keys would leave it, with no key lost. Then takes steps back from the
+keyboard: Ctrl+Z after Escape, Ctrl+Z after a failed expression (with the caret
+at its end), and «Отменить» chosen in the display's menu with Shift+F10, an arrow
+and Enter. The display is read over AT-SPI, as a screen reader reads it.
 
     dbus-run-session -- tests/desktop/typing_under_x11.py build/src/calculator
 
@@ -15,8 +17,8 @@ import subprocess
 import sys
 
 from designed_form import TITLE
-from private_desktop import descendants, end_on_termination, start_accessibility_bus, \
-    start_display, start_with_accessibility, wait_until, window_titled
+from private_desktop import descendants, end_on_termination, phrases, \
+    start_accessibility_bus, start_display, start_with_accessibility, wait_until, window_titled
 
 TIMEOUT = 30  # seconds, for each thing the check waits for
 
@@ -62,22 +64,55 @@ def main(program):
         wait_until(lambda: window().getState().contains(pyatspi.STATE_ACTIVE),
                    lambda: "the window never became active", TIMEOUT)
 
-        def shows(expected):
+        def shows(expected, after):
             wait_until(lambda: display.getText(0, -1) == expected,
-                       lambda: f"the display shows «{display.getText(0, -1)}», not «{expected}»",
-                       TIMEOUT)
+                       lambda: f"after {after} the display shows «{display.getText(0, -1)}», "
+                               f"not «{expected}»", TIMEOUT)
 
         xdotool("type", "--delay", "0", TYPED)
-        shows(SHOWN)
+        shows(SHOWN, "40 characters")
         xdotool("key", "Escape")
         xdotool("type", "--delay", "0", SPACED)
-        shows(SPACED_SHOWN)
+        shows(SPACED_SHOWN, f"«{SPACED}»")
         xdotool("key", *KEYPAD_WITHOUT_NUMLOCK)
         xdotool("type", "--delay", "0", POWER)
-        shows(POWER_SHOWN)
-    print(f"40 characters typed with no delay left «{SHOWN}», as 40 clicks do; "
-          f"«{SPACED}» left «{SPACED_SHOWN}», and {' '.join(KEYPAD_WITHOUT_NUMLOCK)} "
-          f"then «{POWER}» «{POWER_SHOWN}».")
+        shows(POWER_SHOWN, f"{' '.join(KEYPAD_WITHOUT_NUMLOCK)} and «{POWER}»")
+        print(f"40 characters typed with no delay left «{SHOWN}», as 40 clicks do; "
+              f"«{SPACED}» left «{SPACED_SHOWN}», and {' '.join(KEYPAD_WITHOUT_NUMLOCK)} "
+              f"then «{POWER}» «{POWER_SHOWN}».")
+
+        xdotool("key", "Escape")
+        xdotool("type", "--delay", "0", "12+3")
+        xdotool("key", "Escape")
+        shows("", "Escape")
+        xdotool("key", "ctrl+z")
+        shows("12+3", "12+3, Escape and Ctrl+Z")
+
+        xdotool("key", "Escape")
+        xdotool("type", "--delay", "0", "(1+2=")
+        xdotool("key", "ctrl+z")
+        shows("(1+2", "(1+2= and Ctrl+Z")
+        assert display.caretOffset == 4, f"after Ctrl+Z the caret is at {display.caretOffset}"
+        print("Ctrl+Z brought back «12+3» after Escape, and «(1+2» with the caret at its end.")
+
+        # The display's menu from the keyboard: Shift+Tab from the first key reaches the
+        # display, Shift+F10 opens its menu on the first item, and Up runs round to the
+        # last item that can be chosen, «Отменить» while there is nothing to redo.
+        undo = phrases()["undo"]
+        xdotool("key", "Escape")
+        xdotool("type", "--delay", "0", "7*6")
+        xdotool("key", "Escape")
+        shows("", "7*6 and Escape")
+        xdotool("key", "shift+Tab")
+        screen = next(widget for widget in descendants(window())
+                      if widget.getRole() == pyatspi.ROLE_NOTIFICATION)
+        wait_until(lambda: screen.getState().contains(pyatspi.STATE_FOCUSED),
+                   lambda: "Shift+Tab never reached the display", TIMEOUT)
+        xdotool("key", "shift+F10")
+        xdotool("key", "Up")
+        xdotool("key", "Return")
+        shows("7×6", f"«{undo}» chosen in the display's menu")
+        print(f"«{undo}» chosen with Shift+F10, Up and Enter brought back «7×6».")
 
 
 if __name__ == "__main__":

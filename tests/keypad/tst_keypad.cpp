@@ -9,11 +9,15 @@
 
 #include <cstdlib>
 #include <new>
+#include <optional>
+#include <random>
 #include <thread>
+#include <variant>
 
 Q_DECLARE_METATYPE(Keypad::Look)
 Q_DECLARE_METATYPE(FailureReason)
 Q_DECLARE_METATYPE(Keypad::Announcement)
+Q_DECLARE_METATYPE(std::optional<qsizetype>)
 
 namespace {
 
@@ -64,6 +68,36 @@ Keypad::Display press_all(Keypad &keypad, const QString &keys)
     return shown;
 }
 
+// All of the calculator that a user can see or use: the display, the entry that keys work
+// on, and a fitted result's whole value, the very one kept (a copy shares its number).
+struct Observed
+{
+    QString text;
+    Look look;
+    QString entry;
+    std::optional<FullValue> full_value;
+
+    explicit Observed(const Keypad &keypad, const Keypad::Display &shown)
+        : text(shown.text), look(shown.look), entry(keypad.entry()), full_value(keypad.full_value())
+    {
+    }
+
+    bool operator==(const Observed &other) const
+    {
+        const bool same_value = full_value.has_value() == other.full_value.has_value()
+                && (!full_value || full_value->is(*other.full_value));
+        return text == other.text && look == other.look && entry == other.entry && same_value;
+    }
+};
+
+char *toString(const Observed &observed)
+{
+    return QTest::toString(
+            QStringLiteral("«%1» entry «%2»%3")
+                    .arg(observed.text, observed.entry,
+                         observed.full_value ? QStringLiteral(" with a whole value") : QString()));
+}
+
 } // namespace
 
 // Each row presses its keys, separated by spaces, on a fresh keypad, and gives
@@ -96,6 +130,10 @@ private slots:
     void copied_display_pastes_back();
     void every_display_of_random_keys_pastes_back();
     void million_digits_are_too_long_to_paste();
+    void undo_takes_back_one_step_data();
+    void undo_takes_back_one_step();
+    void undo_and_redo_walk_every_state();
+    void history_keeps_the_latest_steps();
 };
 
 void TestKeypad::press_data()
@@ -1303,6 +1341,174 @@ void TestKeypad::million_digits_are_too_long_to_paste()
     QVERIFY(std::holds_alternative<Keypad::PasteRefused>(outcome));
     QCOMPARE(std::get<Keypad::PasteRefused>(outcome).refusal, Refusal::paste_too_long);
     QCOMPARE(keypad.entry(), QString());
+}
+
+// A step back takes the calculator to where it was before the last key that changed it,
+// or the last paste, and a redo comes back; keys that changed nothing are no steps.
+// The anchor and the caret that an undo leaves on the display, if it places them.
+using SelectedPlace = std::optional<std::pair<qsizetype, qsizetype>>;
+
+// After a failed result, the place where the expression failed is selected, or the caret
+// stands at it where it is between characters (a bracket missing at the end).
+void TestKeypad::undo_takes_back_one_step_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("full");
+    QTest::addColumn<SelectedPlace>("selected");
+
+    const SelectedPlace no_caret;
+    const auto selected = [](qsizetype anchor, qsizetype caret) {
+        return SelectedPlace(std::pair(anchor, caret));
+    };
+    const auto caret_at = [&selected](qsizetype place) { return selected(place, place); };
+    QTest::newRow("typed key") << "1 2 + 3" << QString() << "12+" << QString() << no_caret;
+    QTest::newRow("C") << "1 2 + 3 C" << QString() << "12+3" << QString() << no_caret;
+    QTest::newRow("⌫") << "1 2 ⌫" << QString() << "12" << QString() << no_caret;
+    QTest::newRow("⁺/₋") << "5 ⁺/₋" << QString() << "5" << QString() << no_caret;
+    QTest::newRow("result") << "2 + 3 =" << QString() << "2+3" << QString() << no_caret;
+    QTest::newRow("failed result")
+            << "( 1 + 2 =" << QString() << "(1+2" << QString() << caret_at(4);
+    QTest::newRow("division by zero")
+            << "1 ÷ 0 =" << QString() << "1÷0" << QString() << selected(1, 2);
+    QTest::newRow("failed x²") << "5 + x²" << QString() << "5+" << QString() << selected(1, 2);
+    QTest::newRow("fitted result back whole")
+            << "2 × × 1 0 0 = ⌫" << QString() << "1.2676506002e+30"
+            << "1267650600228229401496703205376" << no_caret;
+    QTest::newRow("dropped key is no step") << "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7" << QString()
+                                            << "123456789012345" << QString() << no_caret;
+    QTest::newRow("second C is no step") << "5 C C" << QString() << "5" << QString() << no_caret;
+    QTest::newRow("first C blanks the opening 0")
+            << "C" << QString() << "0" << QString() << no_caret;
+    QTest::newRow("unknown caption is no step")
+            << "5 ?" << QString() << "0" << QString() << no_caret;
+    QTest::newRow("paste is one step") << "7 ×"
+                                       << "12+3"
+                                       << "7×" << QString() << no_caret;
+    QTest::newRow("paste that fails is one step") << "7"
+                                                  << "(1+2="
+                                                  << "7" << QString() << no_caret;
+    QTest::newRow("refused paste is no step") << "7 +"
+                                              << "1234567890123456"
+                                              << "7" << QString() << no_caret;
+}
+
+void TestKeypad::undo_takes_back_one_step()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, pasted);
+    QFETCH(QString, text);
+    QFETCH(QString, full);
+    QFETCH(SelectedPlace, selected);
+
+    Keypad keypad;
+    Keypad::Display shown = press_all(keypad, keys);
+    if (!pasted.isEmpty()) {
+        const std::variant<Keypad::Display, Keypad::PasteRefused> answer = keypad.paste(pasted);
+        if (const auto *pasted_shown = std::get_if<Keypad::Display>(&answer))
+            shown = *pasted_shown;
+    }
+    const Observed after(keypad, shown);
+
+    const std::optional<Keypad::Restored> undone = keypad.undo();
+    QVERIFY(undone);
+    QCOMPARE(undone->display.text, text);
+    QCOMPARE(keypad.entry(), text == "0" ? QString() : text);
+    QCOMPARE(keypad.full_value() ? keypad.full_value()->text() : QString(), full);
+    QCOMPARE(undone->display.announcement, Announcement::display);
+    const std::optional<Keypad::Selection> selection = undone->selection;
+    QCOMPARE(selection.has_value(), selected.has_value());
+    if (selection) {
+        QCOMPARE(selection->anchor, selected->first);
+        QCOMPARE(selection->caret, selected->second);
+    }
+    QVERIFY(keypad.can_redo());
+
+    const std::optional<Keypad::Restored> redone = keypad.redo();
+    QVERIFY(redone);
+    QCOMPARE(Observed(keypad, redone->display), after);
+    QCOMPARE(redone->display.announcement, Announcement::display);
+    QVERIFY(!keypad.can_redo());
+}
+
+// Random keys, now and then steps back and forth, each run on a fresh keypad, against a
+// timeline of what the calculator showed: after any of them, undoing every step kept (the
+// last 100) returns every earlier state exactly, redoing them returns every later one, and
+// a key that changes the calculator after an undo drops what could be redone.
+void TestKeypad::undo_and_redo_walk_every_state()
+{
+    constexpr qsizetype steps_kept = 100;
+    const quint64 seed = KeyPicker::seed_for_this_run();
+    qInfo("Replay with RANDOM_PRESSES_SEED=%llu", seed);
+    KeyPicker picker(seed);
+    std::mt19937_64 random(seed);
+    const auto up_to = [&random](int most) {
+        return std::uniform_int_distribution<int>(0, most)(random);
+    };
+    for (int run = 0; run < 100; ++run) {
+        Keypad keypad;
+        QList<Observed> timeline{ Observed(keypad, Keypad::Display{ "0", Look::large_entry }) };
+        qsizetype now = 0;
+        const auto undo = [&] {
+            const std::optional<Keypad::Restored> undone = keypad.undo();
+            QCOMPARE(undone.has_value(), now > 0);
+            if (undone)
+                QCOMPARE(Observed(keypad, undone->display), timeline.at(--now));
+        };
+        const auto redo = [&] {
+            const std::optional<Keypad::Restored> redone = keypad.redo();
+            QCOMPARE(redone.has_value(), now < timeline.size() - 1);
+            if (redone)
+                QCOMPARE(Observed(keypad, redone->display), timeline.at(++now));
+        };
+        for (int action = up_to(400); action > 0; --action) {
+            const int kind = up_to(99);
+            if (kind < 85) {
+                const Observed after(keypad, keypad.press(picker.next()));
+                if (!(after == timeline.at(now))) {
+                    timeline.remove(now + 1, timeline.size() - now - 1);
+                    timeline.append(after);
+                    if (timeline.size() > steps_kept + 1)
+                        timeline.removeFirst();
+                    now = timeline.size() - 1;
+                }
+            } else if (kind < 92) {
+                for (int step = up_to(5); step > 0; --step)
+                    undo();
+            } else if (kind < 96) {
+                for (int step = up_to(5); step > 0; --step)
+                    redo();
+            } else {
+                while (now > 0 && !QTest::currentTestFailed())
+                    undo();
+                undo();
+                while (now < timeline.size() - 1 && !QTest::currentTestFailed())
+                    redo();
+                redo();
+            }
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+}
+
+// A hundred steps back at most: the oldest ones go first. 5, then ⁺/₋ 121 times: a
+// hundred undos come to -5, the sign after 21 of them.
+void TestKeypad::history_keeps_the_latest_steps()
+{
+    Keypad keypad;
+    static_cast<void>(keypad.press(u"5"));
+    for (int toggle = 0; toggle < 121; ++toggle)
+        static_cast<void>(keypad.press(u"⁺/₋"));
+    QString shown;
+    int undone = 0;
+    while (const std::optional<Keypad::Restored> restored = keypad.undo()) {
+        shown = restored->display.text;
+        ++undone;
+    }
+    QCOMPARE(undone, 100);
+    QCOMPARE(shown, "-5");
 }
 
 QTEST_APPLESS_MAIN(TestKeypad)

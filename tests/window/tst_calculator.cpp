@@ -71,6 +71,19 @@ public:
         return qobject_cast<QMenu *>(QApplication::activePopupWidget());
     }
 
+    // What the mouse, resting on the display, brings up: a fitted result's whole value.
+    QString tooltip() const
+    {
+        // A tooltip fades out: gone, it shows nothing that a new one did not bring.
+        QToolTip::hideText();
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            return QStringLiteral("a tooltip that stays");
+        const QPoint centre = label()->rect().center();
+        QHelpEvent rest(QEvent::ToolTip, centre, label()->mapToGlobal(centre));
+        QApplication::sendEvent(label(), &rest);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+
     MainWindow window;
 };
 
@@ -120,6 +133,17 @@ public:
 private:
     QSet<qint64> &palettes;
 };
+
+// The menu's item with this text, or none.
+QAction *item(const QMenu &menu, Phrase phrase)
+{
+    const QList<QAction *> actions = menu.actions();
+    const auto found =
+            std::find_if(actions.begin(), actions.end(), [phrase](const QAction *action) {
+                return action->text() == text_of(phrase);
+            });
+    return found == actions.end() ? nullptr : *found;
+}
 
 // A key event as the keyboard sends it: its key, the text it carries and its modifiers.
 void type_key(QWidget *widget, int key, const QString &text, Qt::KeyboardModifiers modifiers = {})
@@ -203,6 +227,10 @@ private slots:
     void failure_says_why_data();
     void failure_says_why();
     void failure_note_outlasts_a_refusal();
+    void undo_and_redo_from_the_keyboard_data();
+    void undo_and_redo_from_the_keyboard();
+    void undo_brings_back_a_failed_expression();
+    void undo_and_redo_in_the_display_menu();
     void closing_the_window_ends_the_event_loop();
 };
 
@@ -456,8 +484,10 @@ void TestCalculator::display_is_copied_from_its_menu_data()
 
     const QString copy = text_of(Phrase::copy);
     const QString copy_whole = text_of(Phrase::copy_whole_value);
-    const QStringList fitted{ copy, copy_whole, text_of(Phrase::paste) };
-    const QStringList fits{ copy, text_of(Phrase::paste) };
+    // After a line, the steps back and forward.
+    const QStringList steps{ QString(), text_of(Phrase::undo), text_of(Phrase::redo) };
+    const QStringList fitted = QStringList{ copy, copy_whole, text_of(Phrase::paste) } + steps;
+    const QStringList fits = QStringList{ copy, text_of(Phrase::paste) } + steps;
     QTest::newRow("selection") << "2 × × 6 4 =" << true << fitted << copy << true << "1";
     QTest::newRow("nothing selected")
             << "2 × × 6 4 =" << false << fitted << copy << true << "1.8446744074e+19";
@@ -580,7 +610,7 @@ void TestCalculator::fitted_result_shows_its_whole_value_in_a_tooltip()
     }
     QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tooltip);
 
-    const QAccessibleInterface *display = QAccessible::queryAccessibleInterface(label);
+    const QAccessibleInterface *display = QAccessible::queryAccessibleInterface(calculator.label());
     QVERIFY(display);
     QCOMPARE(display->text(QAccessible::Description), QString());
 }
@@ -1131,8 +1161,8 @@ void TestCalculator::paste_item_needs_text_on_the_clipboard()
             QApplication::clipboard()->setText(clipboard);
         QMenu *menu = calculator.right_click_display();
         QVERIFY(menu);
-        QAction *paste = menu->actions().last();
-        QCOMPARE(paste->text(), text_of(Phrase::paste));
+        QAction *paste = item(*menu, Phrase::paste);
+        QVERIFY(paste);
         // On X11 the clipboard's owner, this test, answers once the events run.
         QTRY_COMPARE(paste->isEnabled(), !clipboard.isEmpty());
         if (paste->isEnabled())
@@ -1346,6 +1376,98 @@ void TestCalculator::failure_note_outlasts_a_refusal()
     // Past the moment a refusal's note is shown for; waiting longer cannot make this fail.
     QTest::qWait(2500);
     QCOMPARE(display->note(), reason);
+}
+
+// Wherever the focus is, Ctrl+Z takes back the last key, whole: a fitted result comes
+// back with its look and its whole value; Ctrl+Shift+Z and Ctrl+Y take the key again,
+// and a key pressed after an undo leaves nothing to redo.
+void TestCalculator::undo_and_redo_from_the_keyboard_data()
+{
+    QTest::addColumn<bool>("on_display");
+    QTest::addColumn<QKeyCombination>("redo");
+
+    const QKeyCombination ctrl_shift_z(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+    const QKeyCombination ctrl_y(Qt::ControlModifier, Qt::Key_Y);
+    QTest::newRow("on a key, Ctrl+Shift+Z") << false << ctrl_shift_z;
+    QTest::newRow("on a key, Ctrl+Y") << false << ctrl_y;
+    QTest::newRow("on the display, Ctrl+Shift+Z") << true << ctrl_shift_z;
+    QTest::newRow("on the display, Ctrl+Y") << true << ctrl_y;
+}
+
+void TestCalculator::undo_and_redo_from_the_keyboard()
+{
+    QFETCH(bool, on_display);
+    QFETCH(QKeyCombination, redo);
+
+    Calculator calculator;
+    calculator.press("2 × × 1 0 0 =");
+    const QString result = calculator.display();
+    const QString result_look = calculator.label()->styleSheet();
+    calculator.press("C");
+    QWidget *focused =
+            on_display ? static_cast<QWidget *>(calculator.label()) : calculator.key("7");
+    focused->setFocus();
+
+    QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(calculator.display(), result);
+    QCOMPARE(calculator.label()->styleSheet(), result_look);
+    QCOMPARE(calculator.window.entry(), result);
+    QCOMPARE(calculator.tooltip(), "1267650600228229401496703205376");
+
+    QTest::keyClick(focused, redo.key(), redo.keyboardModifiers());
+    QCOMPARE(calculator.display(), QString());
+    QCOMPARE(calculator.tooltip(), QString());
+
+    QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(calculator.display(), "2××100");
+    calculator.press("5");
+    QTest::keyClick(focused, redo.key(), redo.keyboardModifiers());
+    QCOMPARE(calculator.display(), "2××1005");
+}
+
+// After a result key failed, the expression comes back with the caret where it failed.
+void TestCalculator::undo_brings_back_a_failed_expression()
+{
+    Calculator calculator;
+    calculator.press("( 1 + 2 =");
+    QCOMPARE(calculator.display(), error);
+    QTest::keyClick(calculator.key("7"), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(calculator.display(), "(1+2");
+    const DisplayLabel *display = window_driver::display(calculator.window);
+    QCOMPARE(display->anchor(), 4);
+    QCOMPARE(display->caret(), 4);
+}
+
+// The display's menu offers «Отменить» and «Повторить» with their shortcuts, each
+// disabled while there is nothing to take back or forward.
+void TestCalculator::undo_and_redo_in_the_display_menu()
+{
+    Calculator calculator;
+    const auto choose = [&calculator](Phrase phrase, bool undo_offered, bool redo_offered) {
+        QMenu *menu = calculator.right_click_display();
+        QVERIFY(menu);
+        QAction *undo = item(*menu, Phrase::undo);
+        QAction *redo = item(*menu, Phrase::redo);
+        QVERIFY(undo);
+        QVERIFY(redo);
+        QCOMPARE(undo->shortcut(), QKeySequence("Ctrl+Z"));
+        QCOMPARE(redo->shortcut(), QKeySequence("Ctrl+Shift+Z"));
+        QCOMPARE(undo->isEnabled(), undo_offered);
+        QCOMPARE(redo->isEnabled(), redo_offered);
+        QAction *chosen = phrase == Phrase::undo ? undo : redo;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+        menu->close();
+    };
+    choose(Phrase::undo, false, false);
+    QCOMPARE(calculator.display(), "0");
+    calculator.press("5");
+    choose(Phrase::redo, true, false);
+    QCOMPARE(calculator.display(), "5");
+    choose(Phrase::undo, true, false);
+    QCOMPARE(calculator.display(), "0");
+    choose(Phrase::redo, false, true);
+    QCOMPARE(calculator.display(), "5");
 }
 
 void TestCalculator::closing_the_window_ends_the_event_loop()

@@ -287,8 +287,15 @@ void TestDesignedLook::display_menu_follows_the_desktop()
     QVERIFY(menu);
 
     QMenu on_its_own;
-    for (const QAction *action : menu->actions())
-        on_its_own.addAction(action->text())->setEnabled(action->isEnabled());
+    for (const QAction *action : menu->actions()) {
+        if (action->isSeparator()) {
+            on_its_own.addSeparator();
+            continue;
+        }
+        QAction *item = on_its_own.addAction(action->text());
+        item->setShortcuts(action->shortcuts());
+        item->setEnabled(action->isEnabled());
+    }
     on_its_own.resize(menu->size());
     const QImage calculators = menu->grab().toImage();
     menu->close();
