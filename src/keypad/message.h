@@ -6,11 +6,18 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <cstddef>
 
 // Every text that the calculator shows or speaks, written here alone: the keypad and
 // the window show them, and the tests read them from here. The form sets the window's
 // title too, and its test checks that it is this one.
+//
+// Each enumeration has a `name_of`, a switch over every value, which the build keeps
+// complete (-Werror=switch): a new value stops the build there until it has its name,
+// and with its name it is in `values_of`, the list that the tests go through (every
+// message and note measured on the display, the words a listener reads back) and that
+// tests/keypad/calculator_texts prints for the desktop checks.
 
 // What the display shows in place of a result that has none.
 enum class Message {
@@ -165,6 +172,125 @@ enum class LargeUnit {
                       : QStringLiteral("квадриллионов");
     }
     Q_UNREACHABLE();
+}
+
+// The name of each value, as the tests and the desktop checks call it.
+[[nodiscard]] constexpr const char *name_of(Message message)
+{
+    switch (message) {
+    case Message::division_by_zero:
+        return "division_by_zero";
+    case Message::error:
+        return "error";
+    }
+    return nullptr; // no value: where `values_of` finds the end of the list
+}
+
+[[nodiscard]] constexpr const char *name_of(Refusal refusal)
+{
+    switch (refusal) {
+    case Refusal::display_full:
+        return "display_full";
+    case Refusal::paste_too_long:
+        return "paste_too_long";
+    case Refusal::no_key_for_character:
+        return "no_key_for_character";
+    }
+    return nullptr; // no value: where `values_of` finds the end of the list
+}
+
+[[nodiscard]] constexpr const char *name_of(Phrase phrase)
+{
+    switch (phrase) {
+    case Phrase::window_title:
+        return "window_title";
+    case Phrase::copy:
+        return "copy";
+    case Phrase::copy_whole_value:
+        return "copy_whole_value";
+    case Phrase::paste:
+        return "paste";
+    }
+    return nullptr; // no value: where `values_of` finds the end of the list
+}
+
+[[nodiscard]] constexpr const char *name_of(SpokenWord word)
+{
+    switch (word) {
+    case SpokenWord::blank:
+        return "blank";
+    case SpokenWord::plus:
+        return "plus";
+    case SpokenWord::minus:
+        return "minus";
+    case SpokenWord::times:
+        return "times";
+    case SpokenWord::divided_by:
+        return "divided_by";
+    case SpokenWord::to_the_power:
+        return "to_the_power";
+    case SpokenWord::floor_divided_by:
+        return "floor_divided_by";
+    case SpokenWord::opening_bracket:
+        return "opening_bracket";
+    case SpokenWord::closing_bracket:
+        return "closing_bracket";
+    case SpokenWord::point:
+        return "point";
+    case SpokenWord::times_ten_to_the_power:
+        return "times_ten_to_the_power";
+    case SpokenWord::infinity:
+        return "infinity";
+    case SpokenWord::not_a_number:
+        return "not_a_number";
+    }
+    return nullptr; // no value: where `values_of` finds the end of the list
+}
+
+[[nodiscard]] constexpr const char *name_of(LargeUnit unit)
+{
+    switch (unit) {
+    case LargeUnit::trillion:
+        return "trillion";
+    case LargeUnit::quadrillion:
+        return "quadrillion";
+    }
+    return nullptr; // no value: where `values_of` finds the end of the list
+}
+
+// Every value of one of the enumerations above, in the order written. Their values are
+// numbered by the compiler from 0, so the list runs up to the first number that
+// `name_of` does not name.
+template<typename Enum>
+[[nodiscard]] constexpr std::size_t count_of_values()
+{
+    std::size_t count = 0;
+    while (name_of(static_cast<Enum>(count)) != nullptr)
+        ++count;
+    return count;
+}
+
+// A value numbered by hand past a gap would be left out of the list.
+template<typename Enum>
+[[nodiscard]] constexpr bool numbered_from_zero_without_gaps()
+{
+    constexpr std::size_t count = count_of_values<Enum>();
+    for (std::size_t number = count; number < count + 64; ++number) {
+        if (name_of(static_cast<Enum>(number)) != nullptr)
+            return false;
+    }
+    return true;
+}
+
+template<typename Enum>
+[[nodiscard]] constexpr std::array<Enum, count_of_values<Enum>()> values_of()
+{
+    static_assert(numbered_from_zero_without_gaps<Enum>(),
+                  "give the values no numbers of their own, so that the list finds every one");
+    std::array<Enum, count_of_values<Enum>()> values{};
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<Enum>(i);
+    return values;
 }
 
 #endif

@@ -32,8 +32,9 @@ from pathlib import Path
 from gi.repository import GLib
 
 from designed_form import KEY_NAMES, TITLE
-from private_desktop import end_on_termination, spoken_words, start, \
-    start_accessibility_bus, start_display, wait_until, window_titled
+from calculator_texts import MESSAGES, REFUSALS, WORDS
+from private_desktop import end_on_termination, start, start_accessibility_bus, \
+    start_display, wait_until, window_titled
 
 # Orca starts slowly on a busy machine; each thing the check waits for may take this long,
 TIMEOUT = 90  # seconds
@@ -49,8 +50,6 @@ DISPLAY = "уведомление"
 # The keys' spoken names in their Tab order, then the display.
 TAB_ORDER = KEY_NAMES + [DISPLAY]
 
-# The words the display is said in, as the calculator writes them.
-WORDS = spoken_words()
 BLANK, MINUS = WORDS["blank"], WORDS["minus"]
 EXPONENT_SPOKEN = f"1.8 4 4 6 7 4 4 0 7 4 {WORDS['times_ten_to_the_power']} 19"
 
@@ -68,7 +67,7 @@ PRESSES = [
     ("space", "Один", "1", None),
     ("space", "Разделить", "1÷", None),
     ("space", "Ноль", "1÷0", None),
-    ("space", "Равно", "Деление на ноль невозможно", "Деление на ноль невозможно"),
+    ("space", "Равно", MESSAGES["division_by_zero"], MESSAGES["division_by_zero"]),
     ("space", "Два", "2", None),
     ("space", "Квадрат", "4", "4"),
     ("space", "Плюс", "4+", None),
@@ -98,7 +97,7 @@ PRESSES = [
     ("click", "Шесть", "2××6", None),
     ("click", "Четыре", "2××64", None),
     ("click", "Равно", "1.8446744074e+19", EXPONENT_SPOKEN),
-    ("click", "Пять", "1.8446744074e+19", "Дисплей заполнен"),
+    ("click", "Пять", "1.8446744074e+19", REFUSALS["display_full"]),
 ]
 
 # Orca's words between quotes, then its voice, if any.

@@ -6,14 +6,12 @@ it, by its process id, whatever way the check ends. Run the check inside a
 session bus of its own (dbus-run-session), which the accessibility bus joins."""
 
 import os
-import re
 import select
 import signal
 import subprocess
 import sys
 import tempfile
 import time
-from pathlib import Path
 
 from gi.repository import Gio, GLib
 
@@ -111,12 +109,3 @@ def start_accessibility_bus(stack, timeout):
         return reply.unpack()[0]
 
     wait_until(launched, lambda: "no accessibility bus", timeout)
-
-
-def spoken_words():
-    """The words in which the calculator has its display said, by name, as message.h
-    writes them: {"plus": "плюс", ...}."""
-    header = Path(__file__).resolve().parents[2] / "src" / "keypad" / "message.h"
-    cases = re.findall(r'case SpokenWord::(\w+):\s*return QStringLiteral\("([^"]*)"\);',
-                       header.read_text())
-    return dict(cases)
