@@ -20,37 +20,6 @@
 // and its font.
 namespace {
 
-// A calculator on screen, its keys clicked as a user clicks them.
-class Calculator
-{
-public:
-    Calculator()
-    {
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
-
-    // Clicks the keys whose captions are given, separated by spaces.
-    void press(const QString &captions)
-    {
-        for (const QString &caption : captions.split(u' ', Qt::SkipEmptyParts)) {
-            QPushButton *key = window_driver::key(window, caption);
-            QVERIFY2(key, qPrintable("no key " + caption));
-            QTest::mouseClick(key, Qt::LeftButton);
-        }
-    }
-
-    QLabel *display() const { return window_driver::display(window); }
-
-    QAccessibleTextInterface *text() const
-    {
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(display());
-        return accessible == nullptr ? nullptr : accessible->textInterface();
-    }
-
-    MainWindow window;
-};
-
 // The ink of each glyph that the display draws, left to right, in screen coordinates:
 // the display drawn on black, where its white text lights up columns in runs.
 QList<QRect> glyphs_drawn(QLabel &display)
@@ -154,9 +123,9 @@ void TestAccessibleDisplay::text_is_what_the_display_shows()
 
     Calculator calculator;
     calculator.press(keys);
-    QAccessibleTextInterface *text = calculator.text();
+    QAccessibleTextInterface *text = calculator.accessible_text();
     QVERIFY(text);
-    const QString shown = calculator.display()->text();
+    const QString shown = calculator.label()->text();
     const int count = int(shown.size());
     QCOMPARE(text->characterCount(), count);
     QCOMPARE(text->text(0, count), shown);
@@ -177,8 +146,8 @@ void TestAccessibleDisplay::each_character_is_where_it_is_drawn()
 
     Calculator calculator;
     calculator.press(keys);
-    QLabel *display = calculator.display();
-    QAccessibleTextInterface *text = calculator.text();
+    QLabel *display = calculator.label();
+    QAccessibleTextInterface *text = calculator.accessible_text();
     QVERIFY(text);
     const QString shown = display->text();
     const QList<QRect> glyphs = glyphs_drawn(*display);
@@ -229,8 +198,8 @@ void TestAccessibleDisplay::points_off_the_characters_are_at_no_offset()
 
     Calculator calculator;
     calculator.press(keys);
-    QLabel *display = calculator.display();
-    QAccessibleTextInterface *text = calculator.text();
+    QLabel *display = calculator.label();
+    QAccessibleTextInterface *text = calculator.accessible_text();
     QVERIFY(text);
     const QList<QRect> glyphs = glyphs_drawn(*display);
     QVERIFY(!glyphs.isEmpty());
@@ -252,8 +221,8 @@ void TestAccessibleDisplay::selection_is_what_the_display_selects()
 {
     Calculator calculator;
     calculator.press("2 × × 6 4 =");
-    QLabel *display = calculator.display();
-    QAccessibleTextInterface *text = calculator.text();
+    QLabel *display = calculator.label();
+    QAccessibleTextInterface *text = calculator.accessible_text();
     QVERIFY(text);
     const QString shown = display->text();
     const int count = int(shown.size());
@@ -297,8 +266,8 @@ void TestAccessibleDisplay::selection_made_on_the_display_is_told()
 {
     Calculator calculator;
     calculator.press("2 × × 6 4 =");
-    QLabel *display = calculator.display();
-    QAccessibleTextInterface *text = calculator.text();
+    QLabel *display = calculator.label();
+    QAccessibleTextInterface *text = calculator.accessible_text();
     QVERIFY(text);
     const int count = int(display->text().size());
 
@@ -321,8 +290,8 @@ void TestAccessibleDisplay::caret_moves_off_the_selection()
 {
     Calculator calculator;
     calculator.press("1 2 3 4 5 6 7 8");
-    QLabel *display = calculator.display();
-    QAccessibleTextInterface *text = calculator.text();
+    QLabel *display = calculator.label();
+    QAccessibleTextInterface *text = calculator.accessible_text();
     QVERIFY(text);
     const int count = int(display->text().size());
 
@@ -375,8 +344,8 @@ void TestAccessibleDisplay::caret_moves_as_in_a_text_field()
 
     Calculator calculator;
     calculator.press(keys);
-    QLabel *display = calculator.display();
-    QAccessibleTextInterface *text = calculator.text();
+    QLabel *display = calculator.label();
+    QAccessibleTextInterface *text = calculator.accessible_text();
     QVERIFY(text);
     QLineEdit field(display->text());
     field.setCursorPosition(text->cursorPosition());
@@ -412,8 +381,8 @@ void TestAccessibleDisplay::caret_goes_where_the_display_is_clicked()
 {
     Calculator calculator;
     calculator.press("1 2 3 4 5 6 7 8");
-    QLabel *display = calculator.display();
-    QAccessibleTextInterface *text = calculator.text();
+    QLabel *display = calculator.label();
+    QAccessibleTextInterface *text = calculator.accessible_text();
     QVERIFY(text);
     const QList<QRect> glyphs = glyphs_drawn(*display);
     QCOMPARE(glyphs.size(), display->text().size());
@@ -453,9 +422,9 @@ void TestAccessibleDisplay::one_run_of_attributes_covers_the_text()
 
     Calculator calculator;
     calculator.press(keys);
-    QAccessibleTextInterface *text = calculator.text();
+    QAccessibleTextInterface *text = calculator.accessible_text();
     QVERIFY(text);
-    const int count = int(calculator.display()->text().size());
+    const int count = int(calculator.label()->text().size());
     QCOMPARE(attribute_run_at(*text, 0), std::pair(0, count));
     QCOMPARE(attribute_run_at(*text, count / 2), std::pair(0, count));
     QCOMPARE(attribute_run_at(*text, count - 1), std::pair(0, count));
@@ -467,9 +436,9 @@ void TestAccessibleDisplay::blank_display_has_no_characters()
 {
     Calculator calculator;
     calculator.press("5 C");
-    const QLabel *display = calculator.display();
+    const QLabel *display = calculator.label();
     QCOMPARE(display->text(), QString());
-    QAccessibleTextInterface *text = calculator.text();
+    QAccessibleTextInterface *text = calculator.accessible_text();
     QVERIFY(text);
 
     QCOMPARE(text->characterCount(), 0);
