@@ -123,8 +123,8 @@ const char *look_name(Look look)
     Q_UNREACHABLE();
 }
 
-// The character that a note naming one names at its widest: the widest of those that
-// take the most room in the fonts that the calculator is drawn in.
+// The character that a note naming one is measured with: of the letters and signs that
+// are the widest in most fonts, the widest in the application's.
 QString widest_character()
 {
     const QFontMetrics metrics(QApplication::font());
