@@ -8,15 +8,9 @@
 # which need nothing of the keypad but Keypad::press.
 #
 #   bench/compare_presses.sh COMMIT
-set -euo pipefail
-cd "$(dirname "$0")/.."
 older_commit=${1:?"name the older commit to compare with"}
-scripts/setup.sh bench
-
-configure_and_build() {
-    cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DCALCULATOR_BENCHMARK=ON -DBUILD_TESTING=OFF >/dev/null
-    cmake --build "$2" --parallel "$(nproc)" --target bench_keypad press_keys >/dev/null
-}
+# shellcheck source=bench/build.sh
+source "$(dirname "$0")/build.sh"
 
 older=$(mktemp -d)
 scratch=$(mktemp -d)
@@ -29,9 +23,9 @@ target_link_libraries(bench_keypad PRIVATE keypad PkgConfig::GMP benchmark::benc
 add_executable(press_keys press_keys.cpp)
 target_link_libraries(press_keys PRIVATE keypad)
 CMAKE
-configure_and_build . build-bench
-configure_and_build "$older" "$older/build"
-builds=("build-bench/bench" "$older/build/bench")
+build_targets . "$build" bench_keypad press_keys
+build_targets "$older" "$older/build" bench_keypad press_keys
+builds=("$build/bench" "$older/build/bench")
 
 # Rounds of bench_keypad, both builds in turn: name<TAB>build<TAB>CPU time in µs.
 for _ in 1 2 3 4 5; do
@@ -42,19 +36,14 @@ for _ in 1 2 3 4 5; do
     done
 done >"$scratch/times"
 
-instructions() {
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" <"$2" 2>&1 >/dev/null |
-        sed -n 's/.*Collected : //p'
-}
-
 : >"$scratch/empty"
 for build in 0 1; do
-    empty=$(instructions "${builds[$build]}/press_keys" "$scratch/empty")
+    empty=$(instructions "$scratch/empty" "${builds[$build]}/press_keys")
     "${builds[0]}/bench_keypad" --benchmark_list_tests | while IFS= read -r name; do
         keys=${name#*/}
         repeats=$([[ $name == typical/* ]] && echo 200 || echo 1)
         for _ in $(seq "$repeats"); do echo "$keys"; done >"$scratch/lines"
-        total=$(instructions "${builds[$build]}/press_keys" "$scratch/lines")
+        total=$(instructions "$scratch/lines" "${builds[$build]}/press_keys")
         printf '%s\t%s\t%d\n' "$name" "$build" $(((total - empty) / repeats))
     done
 done >"$scratch/instructions"

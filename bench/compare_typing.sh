@@ -3,19 +3,11 @@
 # The same keys clicked, typed and pasted, side by side: the instructions that callgrind
 # counts per line (each line 200 times on a fresh keypad, less a run on empty input),
 # for lines of keys that only type, and for 16 characters that fill the display.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/setup.sh bench
+# shellcheck source=bench/build.sh
+source "$(dirname "$0")/build.sh"
 
-build=build-bench
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCALCULATOR_BENCHMARK=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target type_keys >/dev/null
+build_targets . "$build" type_keys
 program="$build/bench/type_keys"
-
-instructions() {
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$program" "$1" <"$2" 2>&1 >/dev/null |
-        sed -n 's/.*Collected : //p'
-}
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -38,8 +30,8 @@ for pair in "${lines[@]}"; do
     for way in click type paste; do
         input=$scratch/typed
         [[ $way == click ]] && input=$scratch/captions
-        total=$(instructions "$way" "$input")
-        empty=$(instructions "$way" "$scratch/empty")
+        total=$(instructions "$input" "$program" "$way")
+        empty=$(instructions "$scratch/empty" "$program" "$way")
         row+=($(((total - empty) / 200)))
     done
     printf '%-20s %6d %14d %14d %14d\n' "$typed" "${#typed}" "${row[@]}"

@@ -6,20 +6,12 @@
 # that start-up and exit do not count. Time is the best of five runs over the corpus read
 # ten times. Further evaluate programs given as arguments (an older build, say) are
 # measured side by side.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/setup.sh bench
+# shellcheck source=bench/build.sh
+source "$(dirname "$0")/build.sh"
 
-build=build-bench
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCALCULATOR_BENCHMARK=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target evaluate >/dev/null
+build_targets . "$build" evaluate
 corpus=bench/corpus/typical_lines.txt
 lines=$(wc -l <"$corpus")
-
-instructions() {
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" <"$2" 2>&1 >/dev/null |
-        sed -n 's/.*Collected : //p'
-}
 
 ten_times=$(mktemp)
 trap 'rm -f "$ten_times"' EXIT
@@ -33,8 +25,8 @@ best_seconds() {
 
 printf '%-40s %22s %14s\n' "evaluate" "instructions per line" "ns per line"
 for program in "$build/src/evaluate" "$@"; do
-    total=$(instructions "$program" "$corpus")
-    empty=$(instructions "$program" /dev/null)
+    total=$(instructions "$corpus" "$program")
+    empty=$(instructions /dev/null "$program")
     seconds=$(best_seconds "$program")
     printf '%-40s %22d %14d\n' "$program" $(((total - empty) / lines)) \
         "$(awk -v s="$seconds" -v n="$lines" 'BEGIN { printf "%d", s * 1e9 / (10 * n) }')"

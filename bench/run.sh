@@ -5,13 +5,10 @@
 # 100,000 typical lines, and the peak memory of each heavy entry answered by the tool
 # in a process of its own. Arguments go to each benchmark, e.g.
 # --benchmark_filter=typical.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/setup.sh bench
+# shellcheck source=bench/build.sh
+source "$(dirname "$0")/build.sh"
 
-build=build-bench
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCALCULATOR_BENCHMARK=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target bench_evaluator bench_keypad bench_full_value evaluate
+build_targets . "$build" bench_evaluator bench_keypad bench_full_value evaluate
 benchmark=$build/bench/bench_evaluator
 evaluate=$build/src/evaluate
 

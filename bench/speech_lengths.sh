@@ -3,9 +3,8 @@
 # How long espeak-ng's Russian voice, the one Orca speaks through here, takes to say
 # each text given: the length in seconds of the sound it writes, then the text.
 #     bench/speech_lengths.sh 55.0000000000000 55
-set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/setup.sh bench
+# shellcheck source=bench/build.sh
+source "$(dirname "$0")/build.sh"
 
 sound=$(mktemp --suffix=.wav)
 trap 'rm -f "$sound"' EXIT

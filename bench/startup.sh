@@ -10,18 +10,15 @@
 # counts the instructions that the calculator and its form run until their event loops.
 #
 #   bench/startup.sh [RUNS]      (default 15 runs of each)
-set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/setup.sh bench
+# shellcheck source=bench/build.sh
+source "$(dirname "$0")/build.sh"
 
 runs=${1:-15}
 # The windows' title, as the form gives it.
 title=$(python3 -c 'import sys; sys.path.insert(0, "tests/desktop"); import designed_form; print(designed_form.TITLE)')
 settle_ms=1000
 
-build=build-startup
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCALCULATOR_BENCHMARK=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target calculator form_window bare_window wait_for_map
+build_targets . "$build" calculator form_window bare_window wait_for_map
 declare -A program=(
     [calculator]=$build/src/calculator
     [form]=$build/bench/startup/form_window

@@ -68,9 +68,8 @@ std::optional<Decimal> short_decimal(double magnitude, ShortestBuffer &buffer)
         if (scaled >= fifteen_digits)
             return std::nullopt;
         // Rounded half up, more cheaply than by std::nearbyint: a candidate need not be the
-        // nearest integer, since it is read back.
-        // NOLINTNEXTLINE(bugprone-incorrect-roundings): a candidate one off is read back and
-        // refused.
+        // nearest integer, since it is read back, and one that is off is refused.
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings)
         const auto integer = static_cast<std::int64_t>(scaled + 0.5);
         if (static_cast<double>(integer) / scale != magnitude)
             continue;

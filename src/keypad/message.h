@@ -7,11 +7,18 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
 #include <cstddef>
 
 // Every text that the calculator shows or speaks, written here alone: the keypad and
 // the window show them, and the tests read them from here. The form sets the window's
 // title too, and its test checks that it is this one.
+//
+// Each enumeration has a `name_of`, a switch over every value, which the build keeps
+// complete (-Werror=switch): a new value stops the build there until it has its name,
+// and with its name it is in `values_of`, the list that the tests go through (every
+// message and note measured on the display, the words a listener reads back) and that
+// tests/keypad/calculator_texts prints for the desktop checks.
 
 // What the display shows in place of a result that has none.
 enum class Message {
@@ -65,9 +72,14 @@ enum class FailureReason {
 };
 
 // `part` is what the display showed at the place of the failure: an operator, a number, a
-// character.
-[[nodiscard]] inline QString text_of(FailureReason reason, QStringView part = {})
+// character. A long one is cut with an ellipsis, so that the note fits the display
+// however long the entry's piece: the place itself is selected when the failure is undone.
+[[nodiscard]] inline QString text_of(FailureReason reason, QStringView whole_part = {})
 {
+    constexpr qsizetype longest_part = 12;
+    const QString part = whole_part.size() <= longest_part
+            ? whole_part.toString()
+            : whole_part.left(longest_part - 1).toString() + u'…';
     switch (reason) {
     case FailureReason::nothing_to_compute:
         return QStringLiteral("Нет выражения");
@@ -343,6 +355,211 @@ enum class LargeUnit {
                       : QStringLiteral("квадриллионов");
     }
     Q_UNREACHABLE();
+}
+
+// The name of each value, as the tests and the desktop checks call it.
+[[nodiscard]] constexpr const char *name_of(Message message)
+{
+    switch (message) {
+    case Message::division_by_zero:
+        return "division_by_zero";
+    case Message::error:
+        return "error";
+    }
+    return nullptr; // no value: where `values_of` finds the end of the list
+}
+
+[[nodiscard]] constexpr const char *name_of(FailureReason reason)
+{
+    switch (reason) {
+    case FailureReason::nothing_to_compute:
+        return "nothing_to_compute";
+    case FailureReason::unclosed_bracket:
+        return "unclosed_bracket";
+    case FailureReason::unopened_bracket:
+        return "unopened_bracket";
+    case FailureReason::empty_brackets:
+        return "empty_brackets";
+    case FailureReason::missing_operand:
+        return "missing_operand";
+    case FailureReason::missing_left_operand:
+        return "missing_left_operand";
+    case FailureReason::extra_point:
+        return "extra_point";
+    case FailureReason::lone_point:
+        return "lone_point";
+    case FailureReason::cut_exponent:
+        return "cut_exponent";
+    case FailureReason::leading_zero:
+        return "leading_zero";
+    case FailureReason::missing_operator:
+        return "missing_operator";
+    case FailureReason::unknown_character:
+        return "unknown_character";
+    case FailureReason::division_by_zero:
+        return "division_by_zero";
+    case FailureReason::zero_to_negative_power:
+        return "zero_to_negative_power";
+    case FailureReason::call_of_non_function:
+        return "call_of_non_function";
+    case FailureReason::missing_argument:
+        return "missing_argument";
+    case FailureReason::unknown_name:
+        return "unknown_name";
+    case FailureReason::not_finite:
+        return "not_finite";
+    case FailureReason::negative_square_root:
+        return "negative_square_root";
+    case FailureReason::integer_too_large:
+        return "integer_too_large";
+    case FailureReason::too_large_for_real:
+        return "too_large_for_real";
+    case FailureReason::real_power_too_large:
+        return "real_power_too_large";
+    case FailureReason::power_not_real:
+        return "power_not_real";
+    case FailureReason::work_budget_spent:
+        return "work_budget_spent";
+    case FailureReason::out_of_memory:
+        return "out_of_memory";
+    case FailureReason::percent_without_sign:
+        return "percent_without_sign";
+    case FailureReason::percent_piece_ends_in_operator:
+        return "percent_piece_ends_in_operator";
+    }
+    return nullptr; // no value: where `values_of` finds the end of the list
+}
+
+[[nodiscard]] constexpr const char *name_of(KeyboardKey key)
+{
+    switch (key) {
+    case KeyboardKey::enter:
+        return "enter";
+    case KeyboardKey::backspace:
+        return "backspace";
+    case KeyboardKey::escape:
+        return "escape";
+    case KeyboardKey::delete_key:
+        return "delete_key";
+    case KeyboardKey::f9:
+        return "f9";
+    }
+    return nullptr; // no value: where `values_of` finds the end of the list
+}
+
+[[nodiscard]] constexpr const char *name_of(Refusal refusal)
+{
+    switch (refusal) {
+    case Refusal::display_full:
+        return "display_full";
+    case Refusal::paste_too_long:
+        return "paste_too_long";
+    case Refusal::no_key_for_character:
+        return "no_key_for_character";
+    case Refusal::clipboard_not_answering:
+        return "clipboard_not_answering";
+    case Refusal::no_key_for_typed_character:
+        return "no_key_for_typed_character";
+    }
+    return nullptr; // no value: where `values_of` finds the end of the list
+}
+
+[[nodiscard]] constexpr const char *name_of(Phrase phrase)
+{
+    switch (phrase) {
+    case Phrase::window_title:
+        return "window_title";
+    case Phrase::copy:
+        return "copy";
+    case Phrase::copy_whole_value:
+        return "copy_whole_value";
+    case Phrase::paste:
+        return "paste";
+    case Phrase::undo:
+        return "undo";
+    case Phrase::redo:
+        return "redo";
+    }
+    return nullptr; // no value: where `values_of` finds the end of the list
+}
+
+[[nodiscard]] constexpr const char *name_of(SpokenWord word)
+{
+    switch (word) {
+    case SpokenWord::blank:
+        return "blank";
+    case SpokenWord::plus:
+        return "plus";
+    case SpokenWord::minus:
+        return "minus";
+    case SpokenWord::times:
+        return "times";
+    case SpokenWord::divided_by:
+        return "divided_by";
+    case SpokenWord::to_the_power:
+        return "to_the_power";
+    case SpokenWord::floor_divided_by:
+        return "floor_divided_by";
+    case SpokenWord::opening_bracket:
+        return "opening_bracket";
+    case SpokenWord::closing_bracket:
+        return "closing_bracket";
+    case SpokenWord::point:
+        return "point";
+    case SpokenWord::times_ten_to_the_power:
+        return "times_ten_to_the_power";
+    case SpokenWord::infinity:
+        return "infinity";
+    case SpokenWord::not_a_number:
+        return "not_a_number";
+    }
+    return nullptr; // no value: where `values_of` finds the end of the list
+}
+
+[[nodiscard]] constexpr const char *name_of(LargeUnit unit)
+{
+    switch (unit) {
+    case LargeUnit::trillion:
+        return "trillion";
+    case LargeUnit::quadrillion:
+        return "quadrillion";
+    }
+    return nullptr; // no value: where `values_of` finds the end of the list
+}
+
+// Every value of one of the enumerations above, in the order written. Their values are
+// numbered by the compiler from 0, so the list runs up to the first number that
+// `name_of` does not name.
+template<typename Enum>
+[[nodiscard]] constexpr std::size_t count_of_values()
+{
+    std::size_t count = 0;
+    while (name_of(static_cast<Enum>(count)) != nullptr)
+        ++count;
+    return count;
+}
+
+// A value numbered by hand past a gap would be left out of the list.
+template<typename Enum>
+[[nodiscard]] constexpr bool numbered_from_zero_without_gaps()
+{
+    constexpr std::size_t count = count_of_values<Enum>();
+    for (std::size_t number = count; number < count + 64; ++number) {
+        if (name_of(static_cast<Enum>(number)) != nullptr)
+            return false;
+    }
+    return true;
+}
+
+template<typename Enum>
+[[nodiscard]] constexpr std::array<Enum, count_of_values<Enum>()> values_of()
+{
+    static_assert(numbered_from_zero_without_gaps<Enum>(),
+                  "give the values no numbers of their own, so that the list finds every one");
+    std::array<Enum, count_of_values<Enum>()> values{};
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<Enum>(i);
+    return values;
 }
 
 #endif

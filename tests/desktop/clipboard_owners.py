@@ -21,6 +21,7 @@ import sys
 import time
 from pathlib import Path
 
+from calculator_texts import REFUSALS
 from designed_form import TITLE
 from private_desktop import descendants, end_on_termination, notice_words, start, \
     start_accessibility_bus, start_display, start_with_accessibility, wait_until, window_titled
@@ -33,15 +34,8 @@ LARGEST_GROWTH = 16 << 20  # bytes
 LARGE_CLIPBOARD = 100_000_000  # characters
 
 
-def refusal(name):
-    """A note's text, as message.h writes it."""
-    header = Path(__file__).resolve().parents[2] / "src" / "keypad" / "message.h"
-    return re.search(rf'case Refusal::{name}:\s*return QStringLiteral\("([^"]*)"\)',
-                     header.read_text()).group(1)
-
-
-NOT_ANSWERING = refusal("clipboard_not_answering")
-TOO_LONG = refusal("paste_too_long")
+NOT_ANSWERING = REFUSALS["clipboard_not_answering"]
+TOO_LONG = REFUSALS["paste_too_long"]
 
 
 def peak_memory(process):

@@ -34,8 +34,9 @@ from pathlib import Path
 from gi.repository import GLib
 
 from designed_form import KEY_NAMES, TITLE
-from private_desktop import end_on_termination, failure_announcement, spoken_words, start, \
-    start_accessibility_bus, start_display, wait_until, window_titled
+from calculator_texts import MESSAGES, REFUSALS, WORDS, failure_announcement
+from private_desktop import end_on_termination, start, start_accessibility_bus, \
+    start_display, wait_until, window_titled
 
 # Orca starts slowly on a busy machine; each thing the check waits for may take this long,
 TIMEOUT = 90  # seconds
@@ -51,8 +52,6 @@ DISPLAY = "уведомление"
 # The keys' spoken names in their Tab order, then the display.
 TAB_ORDER = KEY_NAMES + [DISPLAY]
 
-# The words the display is said in, as the calculator writes them.
-WORDS = spoken_words()
 BLANK, MINUS = WORDS["blank"], WORDS["minus"]
 EXPONENT_SPOKEN = f"1.8 4 4 6 7 4 4 0 7 4 {WORDS['times_ten_to_the_power']} 19"
 
@@ -70,11 +69,11 @@ PRESSES = [
     ("space", "Один", "1", None),
     ("space", "Разделить", "1÷", None),
     ("space", "Ноль", "1÷0", None),
-    ("space", "Равно", "Деление на ноль невозможно",
-     failure_announcement("Деление на ноль невозможно", "division_by_zero")),
+    ("space", "Равно", MESSAGES["division_by_zero"],
+     failure_announcement(MESSAGES["division_by_zero"], "division_by_zero")),
     ("space", "Открывающая скобка", "(", None),
     ("space", "Один", "(1", None),
-    ("space", "Равно", "Ошибка", failure_announcement("Ошибка", "unclosed_bracket")),
+    ("space", "Равно", MESSAGES["error"], failure_announcement(MESSAGES["error"], "unclosed_bracket")),
     ("space", "Два", "2", None),
     ("space", "Квадрат", "4", "4"),
     ("space", "Плюс", "4+", None),
@@ -104,7 +103,7 @@ PRESSES = [
     ("click", "Шесть", "2××6", None),
     ("click", "Четыре", "2××64", None),
     ("click", "Равно", "1.8446744074e+19", EXPONENT_SPOKEN),
-    ("click", "Пять", "1.8446744074e+19", "Дисплей заполнен"),
+    ("click", "Пять", "1.8446744074e+19", REFUSALS["display_full"]),
 ]
 # The dropped key's note, said and shown in place of the display.
 DISPLAY_FULL = PRESSES[-1][3]

@@ -6,14 +6,12 @@ it, by its process id, whatever way the check ends. Run the check inside a
 session bus of its own (dbus-run-session), which the accessibility bus joins."""
 
 import os
-import re
 import select
 import signal
 import subprocess
 import sys
 import tempfile
 import time
-from pathlib import Path
 
 from gi.repository import Gio, GLib
 
@@ -113,38 +111,9 @@ def start_accessibility_bus(stack, timeout):
     wait_until(launched, lambda: "no accessibility bus", timeout)
 
 
-def spoken_words():
-    """The words in which the calculator has its display said, by name, as message.h
-    writes them: {"plus": "плюс", ...}."""
-    header = Path(__file__).resolve().parents[2] / "src" / "keypad" / "message.h"
-    cases = re.findall(r'case SpokenWord::(\w+):\s*return QStringLiteral\("([^"]*)"\);',
-                       header.read_text())
-    return dict(cases)
-
-
 def notice_words(pyatspi, notice):
     """What a screen reader says of a notice: the names of the labels that name it."""
     for relation in notice.getRelationSet():
         if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
             return " ".join(relation.getTarget(i).name for i in range(relation.getNTargets()))
     return notice.name
-
-
-def failure_announcement(message, reason):
-    """What a screen reader hears of a failed result key, as message.h writes it: the
-    message and the note of its reason (FailureReason's name, without a part to name),
-    said as one."""
-    header = (Path(__file__).resolve().parents[2] / "src" / "keypad" / "message.h").read_text()
-    note = re.search(r'case FailureReason::' + reason + r':\s*(?:case FailureReason::\w+:\s*)*'
-                     r'return QStringLiteral\("([^"]*)"\)', header).group(1)
-    phrase = re.search(r'failure_announcement\([^)]*\)\s*\{\s*return QStringLiteral\("([^"]*)"\)',
-                       header).group(1)
-    return phrase.replace("%1", message).replace("%2", note)
-
-
-def phrases():
-    """The window's own words, by name, as message.h writes them: {"undo": "Отменить", ...}."""
-    header = Path(__file__).resolve().parents[2] / "src" / "keypad" / "message.h"
-    cases = re.findall(r'case Phrase::(\w+):\s*return QStringLiteral\("([^"]*)"\);',
-                       header.read_text())
-    return dict(cases)

@@ -23,14 +23,12 @@ import subprocess
 import sys
 
 from designed_form import KEY_NAMES, TITLE
-from private_desktop import descendants, end_on_termination, failure_announcement, notice_words, \
-    spoken_words, start_accessibility_bus, start_display, start_with_accessibility, wait_until, \
-    window_titled
+from calculator_texts import MESSAGES, REFUSALS, WORDS, failure_announcement
+from private_desktop import descendants, end_on_termination, notice_words, \
+    start_accessibility_bus, start_display, start_with_accessibility, wait_until, window_titled
 
 TIMEOUT = 10  # seconds, for each thing the check waits for
 
-# The words the display is said in, as the calculator writes them.
-WORDS = spoken_words()
 PLUS, MINUS, POINT = WORDS["plus"], WORDS["minus"], WORDS["point"]
 EXPONENT_SPOKEN = f"1.8 4 4 6 7 4 4 0 7 4 {WORDS['times_ten_to_the_power']} 19"
 
@@ -42,11 +40,11 @@ SEQUENCES = [
      ("Три", "5+3", f"5 {PLUS} 3", False), ("Равно", "8", "8", True), ("Равно", "8", "8", True)],
     [("Один", "1", "1", False), ("Разделить", "1÷", f"1 {WORDS['divided_by']}", False),
      ("Ноль", "1÷0", f"1 {WORDS['divided_by']} 0", False),
-     ("Равно", "Деление на ноль невозможно", "Деление на ноль невозможно",
-      failure_announcement("Деление на ноль невозможно", "division_by_zero")),
+     ("Равно", MESSAGES["division_by_zero"], MESSAGES["division_by_zero"],
+      failure_announcement(MESSAGES["division_by_zero"], "division_by_zero")),
      ("Открывающая скобка", "(", WORDS["opening_bracket"], False),
      ("Один", "(1", f"{WORDS['opening_bracket']} 1", False),
-     ("Равно", "Ошибка", "Ошибка", failure_announcement("Ошибка", "unclosed_bracket"))],
+     ("Равно", MESSAGES["error"], MESSAGES["error"], failure_announcement(MESSAGES["error"], "unclosed_bracket"))],
     [("Два", "2", "2", False), ("Квадрат", "4", "4", True), ("Квадратный корень", "2", "2", True),
      ("Плюс", "2+", f"2 {PLUS}", False), ("Один", "2+1", f"2 {PLUS} 1", False),
      ("Ноль", "2+10", f"2 {PLUS} 10", False), ("Процент", "2.2", "2.2", True),
@@ -62,7 +60,7 @@ SEQUENCES = [
      ("Пять", "1.8446744074e+19", EXPONENT_SPOKEN, False)],
 ]
 # What the full display tells of a dropped key: the last row ends with one.
-DISPLAY_FULL = "Дисплей заполнен"
+DISPLAY_FULL = REFUSALS["display_full"]
 
 
 def notice_line(pyatspi, notice):

@@ -16,8 +16,9 @@ import contextlib
 import subprocess
 import sys
 
+from calculator_texts import PHRASES
 from designed_form import TITLE
-from private_desktop import descendants, end_on_termination, phrases, \
+from private_desktop import descendants, end_on_termination, \
     start_accessibility_bus, start_display, start_with_accessibility, wait_until, window_titled
 
 TIMEOUT = 30  # seconds, for each thing the check waits for
@@ -98,7 +99,7 @@ def main(program):
         # The display's menu from the keyboard: Shift+Tab from the first key reaches the
         # display, Shift+F10 opens its menu on the first item, and Up runs round to the
         # last item that can be chosen, «Отменить» while there is nothing to redo.
-        undo = phrases()["undo"]
+        undo = PHRASES["undo"]
         xdotool("key", "Escape")
         xdotool("type", "--delay", "0", "7*6")
         xdotool("key", "Escape")

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <optional>
@@ -24,14 +25,14 @@ namespace {
 // Memory that runs out: on a thread that sets a number of allocations, those go
 // through and every later one is refused, as when the heap is exhausted.
 thread_local long allocations_left = -1; // no limit
-thread_local bool refused = false;
+thread_local bool allocation_refused = false;
 
 } // namespace
 
 void *operator new(std::size_t size)
 {
     if (allocations_left == 0) {
-        refused = true;
+        allocation_refused = true;
         throw std::bad_alloc();
     }
     if (allocations_left > 0)
@@ -449,30 +450,16 @@ void TestKeypad::announcements()
 // for the form of the word that follows a count of 125.
 QString said(QString form)
 {
-    static const std::pair<const char *, SpokenWord> words[] = {
-        { "blank", SpokenWord::blank },
-        { "plus", SpokenWord::plus },
-        { "minus", SpokenWord::minus },
-        { "times", SpokenWord::times },
-        { "divided_by", SpokenWord::divided_by },
-        { "to_the_power", SpokenWord::to_the_power },
-        { "floor_divided_by", SpokenWord::floor_divided_by },
-        { "opening_bracket", SpokenWord::opening_bracket },
-        { "closing_bracket", SpokenWord::closing_bracket },
-        { "point", SpokenWord::point },
-        { "times_ten_to_the_power", SpokenWord::times_ten_to_the_power },
-        { "infinity", SpokenWord::infinity },
-        { "not_a_number", SpokenWord::not_a_number },
-    };
-    for (const auto &[name, word] : words)
-        form.replace(u'{' + QLatin1String(name) + u'}', text_of(word));
-    static const QRegularExpression unit(QStringLiteral(R"(\{(trillion|quadrillion):(\d+)\})"));
-    for (QRegularExpressionMatch match = unit.match(form); match.hasMatch();
-         match = unit.match(form)) {
-        const LargeUnit kind =
-                match.captured(1) == u"trillion" ? LargeUnit::trillion : LargeUnit::quadrillion;
-        form.replace(match.capturedStart(), match.capturedLength(),
-                     text_of(kind, match.captured(2).toULongLong()));
+    for (const SpokenWord word : values_of<SpokenWord>())
+        form.replace(u'{' + QLatin1String(name_of(word)) + u'}', text_of(word));
+    for (const LargeUnit unit : values_of<LargeUnit>()) {
+        const QRegularExpression count(u'{' + QLatin1String(name_of(unit))
+                                       + QStringLiteral(R"(:(\d+)\})"));
+        for (QRegularExpressionMatch match = count.match(form); match.hasMatch();
+             match = count.match(form)) {
+            form.replace(match.capturedStart(), match.capturedLength(),
+                         text_of(unit, match.captured(1).toULongLong()));
+        }
     }
     return form;
 }
@@ -483,7 +470,9 @@ QString read_back(const QString &spoken)
 {
     if (spoken == text_of(SpokenWord::blank))
         return {};
-    if (spoken == division_by_zero || spoken == error)
+    const auto messages = values_of<Message>();
+    if (std::any_of(messages.begin(), messages.end(),
+                    [&spoken](Message message) { return spoken == text_of(message); }))
         return spoken;
 
     static const std::pair<SpokenWord, QString> symbols[] = {
@@ -900,7 +889,7 @@ void TestKeypad::memory_running_out_is_an_error()
         std::thread([&] {
             allocations_left = allowed;
             shown = keypad.press(result_key);
-            ran_out = refused;
+            ran_out = allocation_refused;
         }).join();
         if (!ran_out) {
             QVERIFY2(allowed > 0, "the key allocates nothing: no allocation was refused");

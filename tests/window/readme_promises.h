@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QString>
 
-#include <optional>
+#include <algorithm>
 
 // What the README promises of the display, for the tests that press keys on a window.
 namespace readme {
@@ -18,27 +18,11 @@ namespace readme {
 inline const QString division_by_zero = text_of(Message::division_by_zero);
 inline const QString error = text_of(Message::error);
 
-// The message after `message`: a new message stops the build here until it has its
-// place, so that `is_message` knows every one.
-[[nodiscard]] constexpr std::optional<Message> message_after(Message message)
-{
-    switch (message) {
-    case Message::division_by_zero:
-        return Message::error;
-    case Message::error:
-        return std::nullopt;
-    }
-    Q_UNREACHABLE();
-}
-
 [[nodiscard]] inline bool is_message(const QString &display)
 {
-    for (std::optional<Message> message = Message::division_by_zero; message;
-         message = message_after(*message)) {
-        if (display == text_of(*message))
-            return true;
-    }
-    return false;
+    const auto messages = values_of<Message>();
+    return std::any_of(messages.begin(), messages.end(),
+                       [&display](Message message) { return display == text_of(message); });
 }
 
 // A short entry shows in the large font, a longer one in the medium font, a message in

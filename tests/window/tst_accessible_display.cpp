@@ -22,37 +22,6 @@
 // and its font.
 namespace {
 
-// A calculator on screen, its keys clicked as a user clicks them.
-class Calculator
-{
-public:
-    Calculator()
-    {
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
-
-    // Clicks the keys whose captions are given, separated by spaces.
-    void press(const QString &captions)
-    {
-        for (const QString &caption : captions.split(u' ', Qt::SkipEmptyParts)) {
-            QPushButton *key = window_driver::key(window, caption);
-            QVERIFY2(key, qPrintable("no key " + caption));
-            QTest::mouseClick(key, Qt::LeftButton);
-        }
-    }
-
-    DisplayLabel *display() const { return window_driver::display(window); }
-
-    QAccessibleTextInterface *text() const
-    {
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(display());
-        return accessible == nullptr ? nullptr : accessible->textInterface();
-    }
-
-    MainWindow window;
-};
-
 // The ink of each glyph of its text that the display draws, left to right, in screen
 // coordinates: the display drawn on black, where its white text lights up columns in
 // runs. The note that a failure's reason shows along its top is no part of the text.
@@ -215,9 +184,9 @@ void TestAccessibleDisplay::text_is_what_the_display_shows()
 
     Calculator calculator;
     calculator.press(keys);
-    QAccessibleTextInterface *text = calculator.text();
+    QAccessibleTextInterface *text = calculator.accessible_text();
     QVERIFY(text);
-    const QString shown = calculator.display()->text();
+    const QString shown = calculator.label()->text();
     const int count = int(shown.size());
     QCOMPARE(text->characterCount(), count);
     QCOMPARE(text->text(0, count), shown);
@@ -239,8 +208,8 @@ void TestAccessibleDisplay::each_character_is_where_it_is_drawn()
 
     Calculator calculator;
     calculator.press(keys);
-    DisplayLabel *display = calculator.display();
-    QAccessibleTextInterface *text = calculator.text();
+    DisplayLabel *display = calculator.label();
+    QAccessibleTextInterface *text = calculator.accessible_text();
     QVERIFY(text);
     const QString shown = display->text();
     const QList<QRect> glyphs = glyphs_drawn(*display);
@@ -291,8 +260,8 @@ void TestAccessibleDisplay::points_off_the_characters_are_at_no_offset()
 
     Calculator calculator;
     calculator.press(keys);
-    DisplayLabel *display = calculator.display();
-    QAccessibleTextInterface *text = calculator.text();
+    DisplayLabel *display = calculator.label();
+    QAccessibleTextInterface *text = calculator.accessible_text();
     QVERIFY(text);
     const QList<QRect> glyphs = glyphs_drawn(*display);
     QVERIFY(!glyphs.isEmpty());
@@ -314,8 +283,8 @@ void TestAccessibleDisplay::selection_is_what_the_display_selects()
 {
     Calculator calculator;
     calculator.press("2 × × 6 4 =");
-    DisplayLabel *display = calculator.display();
-    QAccessibleTextInterface *text = calculator.text();
+    DisplayLabel *display = calculator.label();
+    QAccessibleTextInterface *text = calculator.accessible_text();
     QVERIFY(text);
     const QString shown = display->text();
     const int count = int(shown.size());
@@ -359,8 +328,8 @@ void TestAccessibleDisplay::selection_made_on_the_display_is_told()
 {
     Calculator calculator;
     calculator.press("2 × × 6 4 =");
-    DisplayLabel *display = calculator.display();
-    QAccessibleTextInterface *text = calculator.text();
+    DisplayLabel *display = calculator.label();
+    QAccessibleTextInterface *text = calculator.accessible_text();
     QVERIFY(text);
     const int count = int(display->text().size());
 
@@ -392,8 +361,8 @@ void TestAccessibleDisplay::caret_moves_off_the_selection()
 {
     Calculator calculator;
     calculator.press("1 2 3 4 5 6 7 8");
-    DisplayLabel *display = calculator.display();
-    QAccessibleTextInterface *text = calculator.text();
+    DisplayLabel *display = calculator.label();
+    QAccessibleTextInterface *text = calculator.accessible_text();
     QVERIFY(text);
     const int count = int(display->text().size());
 
@@ -453,8 +422,8 @@ void TestAccessibleDisplay::caret_moves_as_in_a_text_field()
     const bool told = a_screen_reader_listens();
     Calculator calculator;
     calculator.press(keys);
-    DisplayLabel *display = calculator.display();
-    QAccessibleTextInterface *text = calculator.text();
+    DisplayLabel *display = calculator.label();
+    QAccessibleTextInterface *text = calculator.accessible_text();
     QVERIFY(text);
     QLineEdit field(display->text());
     field.setCursorPosition(text->cursorPosition());
@@ -527,8 +496,8 @@ void TestAccessibleDisplay::caret_goes_where_the_display_is_clicked()
 {
     Calculator calculator;
     calculator.press("1 2 3 4 5 6 7 8");
-    DisplayLabel *display = calculator.display();
-    QAccessibleTextInterface *text = calculator.text();
+    DisplayLabel *display = calculator.label();
+    QAccessibleTextInterface *text = calculator.accessible_text();
     QVERIFY(text);
     const QList<QRect> glyphs = glyphs_drawn(*display);
     QCOMPARE(glyphs.size(), display->text().size());
@@ -568,9 +537,9 @@ void TestAccessibleDisplay::one_run_of_attributes_covers_the_text()
 
     Calculator calculator;
     calculator.press(keys);
-    QAccessibleTextInterface *text = calculator.text();
+    QAccessibleTextInterface *text = calculator.accessible_text();
     QVERIFY(text);
-    const int count = int(calculator.display()->text().size());
+    const int count = int(calculator.label()->text().size());
     QCOMPARE(attribute_run_at(*text, 0), std::pair(0, count));
     QCOMPARE(attribute_run_at(*text, count / 2), std::pair(0, count));
     QCOMPARE(attribute_run_at(*text, count - 1), std::pair(0, count));
@@ -582,9 +551,9 @@ void TestAccessibleDisplay::blank_display_has_no_characters()
 {
     Calculator calculator;
     calculator.press("5 C");
-    const QLabel *display = calculator.display();
+    const QLabel *display = calculator.label();
     QCOMPARE(display->text(), QString());
-    QAccessibleTextInterface *text = calculator.text();
+    QAccessibleTextInterface *text = calculator.accessible_text();
     QVERIFY(text);
 
     QCOMPARE(text->characterCount(), 0);

@@ -9,7 +9,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFontMetrics>
@@ -35,57 +34,6 @@ namespace {
 
 using readme::division_by_zero;
 using readme::error;
-
-// A fresh calculator on screen, driven by mouse clicks on its keys.
-class Calculator
-{
-public:
-    Calculator()
-    {
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
-
-    QPushButton *key(const QString &caption) const { return window_driver::key(window, caption); }
-
-    // Clicks the keys whose captions are given, separated by spaces.
-    void press(const QString &captions)
-    {
-        for (const QString &caption : captions.split(u' ', Qt::SkipEmptyParts)) {
-            QPushButton *pressed = key(caption);
-            QVERIFY2(pressed, qPrintable("no key " + caption));
-            QTest::mouseClick(pressed, Qt::LeftButton);
-        }
-    }
-
-    QString display() const { return label()->text(); }
-    QLabel *label() const { return window_driver::display(window); }
-
-    // The display's menu as a right click in its middle opens it, or none.
-    QMenu *right_click_display() const
-    {
-        const QPoint centre = label()->rect().center();
-        QContextMenuEvent right_click(QContextMenuEvent::Mouse, centre,
-                                      label()->mapToGlobal(centre));
-        QApplication::sendEvent(label(), &right_click);
-        return qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    }
-
-    // What the mouse, resting on the display, brings up: a fitted result's whole value.
-    QString tooltip() const
-    {
-        // A tooltip fades out: gone, it shows nothing that a new one did not bring.
-        QToolTip::hideText();
-        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
-            return QStringLiteral("a tooltip that stays");
-        const QPoint centre = label()->rect().center();
-        QHelpEvent rest(QEvent::ToolTip, centre, label()->mapToGlobal(centre));
-        QApplication::sendEvent(label(), &rest);
-        return QToolTip::isVisible() ? QToolTip::text() : QString();
-    }
-
-    MainWindow window;
-};
 
 // Presses the row's keys on a fresh calculator and compares the display with the
 // row's: a message shows in its own size with the entry emptied, any other text is

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -88,6 +89,64 @@ QStringList keys_in_creation_order()
     return names;
 }
 
+// What the widest-text check measures: a text on the display, or a note over it.
+enum class Shown { on_the_display, as_a_note };
+
+// The keys that bring the display to a look with its widest text: the most digits of
+// the widest width that the look holds, or a message.
+QString widest_keys(Look look)
+{
+    const auto eights = [](qsizetype count) {
+        return QStringList(QList<QString>(count, QStringLiteral("8"))).join(u' ');
+    };
+    switch (look) {
+    case Look::large_entry:
+        return eights(Keypad::large_font_capacity);
+    case Look::medium_entry:
+        return eights(Keypad::capacity);
+    case Look::message:
+        return QStringLiteral("5 ÷ 0 =");
+    }
+    Q_UNREACHABLE();
+}
+
+const char *look_name(Look look)
+{
+    switch (look) {
+    case Look::large_entry:
+        return "large";
+    case Look::medium_entry:
+        return "medium";
+    case Look::message:
+        return "message";
+    }
+    Q_UNREACHABLE();
+}
+
+// The character that a note naming one is measured with: of the letters and signs that
+// are the widest in most fonts, the widest in the application's.
+QString widest_character()
+{
+    const QFontMetrics metrics(QApplication::font());
+    QString widest;
+    for (const QChar character : QStringLiteral("WMШЩЖЮ@%—")) {
+        if (metrics.horizontalAdvance(character) > metrics.horizontalAdvance(widest))
+            widest = character;
+    }
+    return widest;
+}
+
+// The display as drawn on black, in device pixels.
+QImage drawn(QLabel &display)
+{
+    const qreal scale = display.devicePixelRatioF();
+    QImage image(display.size() * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::black);
+    display.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
 struct Form
 {
     Form() { ui.setupUi(&window); }
@@ -101,6 +160,8 @@ struct Form
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(Shown)
 
 class TestDesignCalculator : public QObject
 {
@@ -279,42 +340,83 @@ void TestDesignCalculator::missing_icon_is_no_error()
 
 // The designed sizes fill the display to its edge with the fonts that the set-up
 // installs; a missing font is substituted by a wider one and cuts digits off. The
-// widest texts are typed on the window, which shows them in its own looks.
+// widest entries are typed on the window, which shows them in its own looks; every
+// message is measured in the look that messages show in, and every note over the
+// display in each look, as the window draws it.
 void TestDesignCalculator::display_holds_its_widest_texts_data()
 {
-    QTest::addColumn<QString>("keys");
     QTest::addColumn<Look>("look");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Shown>("shown");
 
-    QTest::newRow("large") << QString(Keypad::large_font_capacity, u'8') << Look::large_entry;
-    QTest::newRow("medium") << QString(Keypad::capacity, u'8') << Look::medium_entry;
-    QTest::newRow("message") << QStringLiteral("5÷0=") << Look::message;
+    QTest::newRow("large") << Look::large_entry << QString() << Shown::on_the_display;
+    QTest::newRow("medium") << Look::medium_entry << QString() << Shown::on_the_display;
+    for (const Message message : values_of<Message>()) {
+        QTest::addRow("message %s", name_of(message))
+                << Look::message << text_of(message) << Shown::on_the_display;
+    }
+    for (const Look look : { Look::large_entry, Look::medium_entry, Look::message }) {
+        for (const Refusal refusal : values_of<Refusal>()) {
+            QTest::addRow("note %s over the %s look", name_of(refusal), look_name(look))
+                    << look << text_of(refusal, widest_character()) << Shown::as_a_note;
+            // A character that cannot be seen is named by its code too, the longest code
+            // being six digits.
+            QTest::addRow("note %s with a code over the %s look", name_of(refusal),
+                          look_name(look))
+                    << look << text_of(refusal, QString(QChar(0x10FFFD)), CharacterSight::unseen)
+                    << Shown::as_a_note;
+        }
+    }
+    // A failure's reason shows over its message; the part of the entry that it names is at
+    // most the whole entry.
+    const QString widest_part(Keypad::capacity, QChar(u'×'));
+    for (const FailureReason reason : values_of<FailureReason>()) {
+        QTest::addRow("reason %s", name_of(reason))
+                << Look::message << text_of(reason, widest_part) << Shown::as_a_note;
+    }
 }
 
 void TestDesignCalculator::display_holds_its_widest_texts()
 {
-    QFETCH(QString, keys);
     QFETCH(Look, look);
+    QFETCH(QString, text);
+    QFETCH(Shown, shown);
 
-    MainWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    for (const QChar caption : keys) {
-        QPushButton *key = window_driver::key(window, caption);
-        QVERIFY2(key, qPrintable(QString("no key ") + caption));
-        key->click();
-    }
-    const QLabel *label = window_driver::display(window);
+    Calculator calculator;
+    calculator.press(widest_keys(look));
+    DisplayLabel *label = calculator.label();
     QCOMPARE(label->styleSheet(), designed_style_sheet(look));
 
-    const QString text = label->text();
-    const int ink = QFontMetrics(label->font()).tightBoundingRect(text).width();
-    const int overflow = ink - label->contentsRect().width();
-    QVERIFY2(overflow <= 3,
-             qPrintable(QString("%1: %2 px of ink in %3 px (font %4)")
-                                .arg(text)
-                                .arg(ink)
-                                .arg(label->contentsRect().width())
-                                .arg(QFontInfo(label->font()).family())));
+    switch (shown) {
+    case Shown::on_the_display: {
+        if (text.isEmpty())
+            text = label->text();
+        const int ink = QFontMetrics(label->font()).tightBoundingRect(text).width();
+        const int overflow = ink - label->contentsRect().width();
+        QVERIFY2(overflow <= 3,
+                 qPrintable(QString("%1: %2 px of ink in %3 px (font %4)")
+                                    .arg(text)
+                                    .arg(ink)
+                                    .arg(label->contentsRect().width())
+                                    .arg(QFontInfo(label->font()).family())));
+        break;
+    }
+    case Shown::as_a_note: {
+        // The note is drawn from the display's right edge leftwards: cut off, it
+        // reaches past the left edge, and the column there changes.
+        // A failure's own reason, which its keys left, is not the note measured.
+        label->hide_note();
+        const QImage before = drawn(*label);
+        label->show_note(text);
+        const QImage after = drawn(*label);
+        for (int y = 0; y < after.height(); ++y) {
+            QVERIFY2(after.pixel(0, y) == before.pixel(0, y),
+                     qPrintable(QString("«%1» reaches the display's left edge").arg(text)));
+        }
+        QVERIFY2(after != before, "no note was drawn");
+        break;
+    }
+    }
 }
 
 // The large font's every character fits the display's height: a row of keys more in

@@ -5,10 +5,8 @@
 #include "ui_design_calculator.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QImage>
-#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
@@ -44,11 +42,7 @@ void picture_window(const QString &keys, Then then, QImage *picture)
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    for (const QString &caption : keys.split(u' ', Qt::SkipEmptyParts)) {
-        QPushButton *pressed = key(window, caption);
-        QVERIFY2(pressed, qPrintable("no key " + caption));
-        QTest::mouseClick(pressed, Qt::LeftButton);
-    }
+    window_driver::press(window, keys);
     // From the display, so that a pointer already where the five now is enters it too.
     QTest::mouseMove(display(window));
     switch (then) {
@@ -279,11 +273,7 @@ void TestDesignedLook::display_menu_follows_the_desktop()
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QLabel *label = display(window);
-    const QPoint centre = label->rect().center();
-    QContextMenuEvent right_click(QContextMenuEvent::Mouse, centre, label->mapToGlobal(centre));
-    QApplication::sendEvent(label, &right_click);
-    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QMenu *menu = window_driver::right_click(display(window));
     QVERIFY(menu);
 
     QMenu on_its_own;
