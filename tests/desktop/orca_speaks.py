@@ -348,9 +348,12 @@ def main(program):
             # the next press: it is heard first.
             if spoken:
                 hear(mark, lambda u: spoken in u, f"Orca should say «{spoken}» after «{name}»")
-                # The news shows on the braille line too: what the display shows,
-                # or what was said where it shows nothing of its own.
-                shown = display if display and spoken != DISPLAY_FULL else spoken
+                # The news shows on the braille line too: what the display shows, or
+                # what was said where it shows nothing of its own or a message with its
+                # reason.
+                said_as_shown = not display or spoken == DISPLAY_FULL \
+                    or display in MESSAGES.values()
+                shown = spoken if said_as_shown else display
                 wait(lambda: braille_after(first_line, spoken) is not None,
                      lambda: f"no braille line after «{spoken}»")
                 line = braille_after(first_line, spoken)
