@@ -52,6 +52,8 @@ sleep 2
 shot 1 window
 press 1 5 ÷ 0 =
 shot 1 division-by-zero
+press 1 C "(" 1 + 2 =
+shot 1 failure-reason
 press 1 2 × × 6 4 =
 shot 1 fitted-result
 # The pointer resting on the display brings up the whole number.
