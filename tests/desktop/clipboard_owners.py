@@ -33,15 +33,16 @@ LARGEST_GROWTH = 16 << 20  # bytes
 LARGE_CLIPBOARD = 100_000_000  # characters
 
 
-def refusal(name):
-    """A note's text, as message.h writes it."""
+def message(kind, name):
+    """A text, as message.h writes it."""
     header = Path(__file__).resolve().parents[2] / "src" / "keypad" / "message.h"
-    return re.search(rf'case Refusal::{name}:\s*return QStringLiteral\("([^"]*)"\)',
+    return re.search(rf'case {kind}::{name}:\s*return QStringLiteral\("([^"]*)"\)',
                      header.read_text()).group(1)
 
 
-NOT_ANSWERING = refusal("clipboard_not_answering")
-TOO_LONG = refusal("paste_too_long")
+NOT_ANSWERING = message("Refusal", "clipboard_not_answering")
+TOO_LONG = message("Refusal", "paste_too_long")
+PASTE = message("Phrase", "paste")
 
 
 def peak_memory(process):
@@ -131,14 +132,19 @@ def main(program, owner_program):
             shown = wait_for_event(since, lambda event: event[1] == "shown"
                                    and event[4] == pyatspi.ROLE_POPUP_MENU,
                                    "the display's menu never opened")
-            # The menu is told as shown before it holds the keyboard, which a key sent
-            # too soon would pass by to the calculator. Down, which on the keys only moves
-            # the focus, is sent until the menu takes it and stands on an item.
-            since = len(events)
+            # Its items are read as a screen reader reads a menu that shows.
+            items = list(shown[2])
+            names = [item.name for item in items]
+            assert PASTE in names, f"the menu holds {names}"
+            # The menu is told as shown before it holds the keyboard, which an Escape sent
+            # too soon would pass by to the calculator, to clear it. Down, which on the
+            # display moves nothing, is sent until an item of the menu stands focused, as
+            # the menu says when asked: its events are not awaited, for the AT-SPI client
+            # hands them on only when its loop is idle, which keys sent on and on, each
+            # answered with an event, would keep it from being.
             def menu_took_down():
                 xdotool("key", "Down")
-                return first_event(since, lambda event: event[1] == "focused"
-                                   and event[4] == pyatspi.ROLE_MENU_ITEM) is not None
+                return any(item.getState().contains(pyatspi.STATE_FOCUSED) for item in items)
 
             wait_until(menu_took_down, lambda: "the display's menu never took the keyboard",
                        TIMEOUT)
