@@ -315,28 +315,23 @@ void DisplayLabel::open_menu_from_the_keyboard()
 // selected, or the whole display when nothing is selected; on a blank display there is
 // nothing to copy, and copying would only empty the clipboard. A fitted result can be
 // copied whole too. The menu also types the clipboard's text, when there is one.
-// One menu serves every opening: a menu made anew each time, and deleted as it closes,
-// could vanish from a screen reader as it showed.
 QMenu *DisplayLabel::open_menu(const QPoint &at)
 {
-    if (menu_ == nullptr) {
-        // The window's, not the display's, whose style sheet would paint its text white on
-        // white.
-        menu_ = new QMenu(window());
-        copy_item_ = menu_->addAction(text_of(Phrase::copy), this, &DisplayLabel::copy_requested);
-        copy_whole_value_item_ = menu_->addAction(text_of(Phrase::copy_whole_value), this,
-                                                  &DisplayLabel::copy_whole_value_requested);
-        paste_item_ = menu_->addAction(text_of(Phrase::paste), this,
-                                       [this] { emit paste_requested(QClipboard::Clipboard); });
+    // The window's, not the display's, whose style sheet would paint its text white on white.
+    auto *menu = new QMenu(window());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction *copy = menu->addAction(text_of(Phrase::copy), this, &DisplayLabel::copy_requested);
+    copy->setEnabled(!text().isEmpty());
+    if (whole_value_) {
+        menu->addAction(text_of(Phrase::copy_whole_value), this,
+                        &DisplayLabel::copy_whole_value_requested);
     }
-    copy_item_->setEnabled(!text().isEmpty());
-    copy_whole_value_item_->setVisible(whole_value_.has_value());
-    // Offered until the window learns otherwise: asking the clipboard here would wait for
-    // its owner.
-    paste_item_->setEnabled(true);
-    emit paste_offered(paste_item_);
-    menu_->popup(at);
-    return menu_;
+    QAction *paste = menu->addAction(text_of(Phrase::paste), this,
+                                     [this] { emit paste_requested(QClipboard::Clipboard); });
+    // Asking the clipboard here would wait for its owner: the window answers for it.
+    emit paste_offered(paste);
+    menu->popup(at);
+    return menu;
 }
 
 bool DisplayLabel::event(QEvent *event)

@@ -127,11 +127,6 @@ private:
     QString whole_value_tip_;
     int caret_at_ = 0;
     int anchor_at_ = 0;
-    // The menu and its items, made as it first opens; the window owns them.
-    QMenu *menu_ = nullptr;
-    QAction *copy_item_ = nullptr;
-    QAction *copy_whole_value_item_ = nullptr;
-    QAction *paste_item_ = nullptr;
 };
 
 #endif

@@ -482,25 +482,18 @@ void TestCalculator::display_is_copied_from_its_menu()
     QMenu *menu = calculator.right_click_display();
     QVERIFY(menu);
     QStringList captions;
-    QList<QAction *> shown_items;
-    for (QAction *action : menu->actions()) {
-        if (action->isVisible()) {
-            shown_items << action;
-            captions << action->text();
-        }
-    }
+    for (const QAction *action : menu->actions())
+        captions << action->text();
     QCOMPARE(captions, items);
-    QAction *action = shown_items.at(items.indexOf(chosen));
+    QAction *action = menu->actions().at(items.indexOf(chosen));
     QCOMPARE(action->isEnabled(), offered);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     menu->close();
     QCOMPARE(QApplication::clipboard()->text(), clipboard);
 
-    // One menu serves every opening: menus do not pile up as the display is copied again
-    // and again.
-    QCOMPARE(calculator.right_click_display(), menu);
-    menu->close();
-    QCOMPARE(calculator.window.findChildren<QMenu *>().size(), 1);
+    // A closed menu is deleted: menus do not pile up as the display is copied again and again.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(calculator.window.findChildren<QMenu *>().isEmpty());
 }
 
 // Resting on the display, the mouse brings up the whole value of a fitted result;
