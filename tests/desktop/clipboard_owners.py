@@ -139,12 +139,16 @@ def main(program, owner_program):
             # The menu is told as shown before it holds the keyboard, which an Escape sent
             # too soon would pass by to the calculator, to clear it. Down, which on the
             # display moves nothing, is sent until an item of the menu stands focused, as
-            # the menu says when asked: its events are not awaited, for the AT-SPI client
-            # hands them on only when its loop is idle, which keys sent on and on, each
-            # answered with an event, would keep it from being.
+            # the menu says when asked. Neither its events nor the states the AT-SPI
+            # client keeps from them will do: while keys go on coming, each answered with
+            # an event, the client hands on no event.
+            def item_focused(item):
+                item.clearCache()
+                return item.getState().contains(pyatspi.STATE_FOCUSED)
+
             def menu_took_down():
                 xdotool("key", "Down")
-                return any(item.getState().contains(pyatspi.STATE_FOCUSED) for item in items)
+                return any(item_focused(item) for item in items)
 
             wait_until(menu_took_down, lambda: "the display's menu never took the keyboard",
                        TIMEOUT)
