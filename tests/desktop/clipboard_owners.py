@@ -128,7 +128,10 @@ def main(program, owner_program):
             point_at_display()
             since = len(events)
             sent = time.monotonic()
-            xdotool("click", "--delay", "0", "3")
+            # The button is let go only once the menu is closed: a release that came at
+            # once after the press now and then closed a menu opened a second time as
+            # soon as it showed, still to be explained.
+            xdotool("mousedown", "3")
             shown = wait_for_event(since, lambda event: event[1] == "shown"
                                    and event[4] == pyatspi.ROLE_POPUP_MENU,
                                    "the display's menu never opened")
@@ -153,6 +156,7 @@ def main(program, owner_program):
             wait_until(menu_took_down, lambda: "the display's menu never took the keyboard",
                        TIMEOUT)
             xdotool("key", "Escape")
+            xdotool("mouseup", "3")
             return shown[0] - sent
 
         # An owner that never answers: Ctrl+V, and the middle click on the display that
