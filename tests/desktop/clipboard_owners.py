@@ -21,7 +21,7 @@ import sys
 import time
 from pathlib import Path
 
-from calculator_texts import REFUSALS
+from calculator_texts import PHRASES, REFUSALS
 from designed_form import TITLE
 from private_desktop import descendants, end_on_termination, notice_words, start, \
     start_accessibility_bus, start_display, start_with_accessibility, wait_until, window_titled
@@ -36,6 +36,7 @@ LARGE_CLIPBOARD = 100_000_000  # characters
 
 NOT_ANSWERING = REFUSALS["clipboard_not_answering"]
 TOO_LONG = REFUSALS["paste_too_long"]
+PASTE = PHRASES["paste"]
 
 
 def peak_memory(process):
@@ -121,22 +122,35 @@ def main(program, owner_program):
             point_at_display()
             since = len(events)
             sent = time.monotonic()
-            xdotool("click", "--delay", "0", "3")
+            # The button is let go only once the menu is closed: a release that came at
+            # once after the press now and then closed a menu opened a second time as
+            # soon as it showed, still to be explained.
+            xdotool("mousedown", "3")
             shown = wait_for_event(since, lambda event: event[1] == "shown"
                                    and event[4] == pyatspi.ROLE_POPUP_MENU,
                                    "the display's menu never opened")
-            # The menu is told as shown before it holds the keyboard, which a key sent
-            # too soon would pass by to the calculator. Down, which on the keys only moves
-            # the focus, is sent until the menu takes it and stands on an item.
-            since = len(events)
+            # Its items are read as a screen reader reads a menu that shows.
+            items = list(shown[2])
+            names = [item.name for item in items]
+            assert PASTE in names, f"the menu holds {names}"
+            # The menu is told as shown before it holds the keyboard, which an Escape sent
+            # too soon would pass by to the calculator, to clear it. Down, which on the
+            # display moves nothing, is sent until an item of the menu stands focused, as
+            # the menu says when asked. Neither its events nor the states the AT-SPI
+            # client keeps from them will do: while keys go on coming, each answered with
+            # an event, the client hands on no event.
+            def item_focused(item):
+                item.clearCache()
+                return item.getState().contains(pyatspi.STATE_FOCUSED)
+
             def menu_took_down():
                 xdotool("key", "Down")
-                return first_event(since, lambda event: event[1] == "focused"
-                                   and event[4] == pyatspi.ROLE_MENU_ITEM) is not None
+                return any(item_focused(item) for item in items)
 
             wait_until(menu_took_down, lambda: "the display's menu never took the keyboard",
                        TIMEOUT)
             xdotool("key", "Escape")
+            xdotool("mouseup", "3")
             return shown[0] - sent
 
         # An owner that never answers: Ctrl+V, and the middle click on the display that
