@@ -14,6 +14,8 @@
 // script types. Prints one line per typed digit: the window's title and the
 // milliseconds. Exit status 0 on success, 1 on a missing window or a timeout, 2 on misuse.
 #include <xcb/damage.h>
+#include "x_client.h"
+
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -31,6 +33,10 @@
 
 namespace {
 
+using x_client::atom;
+using x_client::now_ms;
+using x_client::property_text;
+
 // After the digit's first drawing, the window is left alone until it has drawn nothing
 // for this long: a typed key's pressed look lasts a little while.
 constexpr int quiet_ms = 400;
@@ -43,38 +49,6 @@ struct Window
     xcb_window_t id = XCB_NONE;
     xcb_damage_damage_t damage = XCB_NONE;
 };
-
-double now_ms()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-xcb_atom_t atom(xcb_connection_t *connection, std::string_view name)
-{
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-            connection,
-            xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.data()),
-            nullptr);
-    const xcb_atom_t result = reply != nullptr ? reply->atom : xcb_atom_t{ XCB_ATOM_NONE };
-    std::free(reply);
-    return result;
-}
-
-std::string property_text(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property)
-{
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            connection,
-            xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
-            nullptr);
-    std::string text;
-    if (reply != nullptr && reply->format == 8)
-        text.assign(static_cast<const char *>(xcb_get_property_value(reply)),
-                    static_cast<size_t>(xcb_get_property_value_length(reply)));
-    std::free(reply);
-    return text;
-}
 
 // Without a window manager, every top-level window is a child of the root.
 xcb_window_t find_window(xcb_connection_t *connection, xcb_window_t root, const std::string &title)

@@ -7,6 +7,8 @@
 // Prints one line: milliseconds to map, VmRSS, VmHWM and Pss in KiB, and the CPU
 // milliseconds the program had used when its window was mapped. The program is
 // terminated afterwards. Exit status 0 on success, 1 on a timeout or early exit, 2 on misuse.
+#include "x_client.h"
+
 #include <xcb/xcb.h>
 
 #include <cerrno>
@@ -27,37 +29,9 @@
 
 namespace {
 
-double now_ms()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-xcb_atom_t atom(xcb_connection_t *connection, std::string_view name)
-{
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-            connection,
-            xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.data()),
-            nullptr);
-    const xcb_atom_t result = reply != nullptr ? reply->atom : xcb_atom_t{ XCB_ATOM_NONE };
-    std::free(reply);
-    return result;
-}
-
-std::string property_text(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property)
-{
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            connection,
-            xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
-            nullptr);
-    std::string text;
-    if (reply != nullptr && reply->format == 8)
-        text.assign(static_cast<const char *>(xcb_get_property_value(reply)),
-                    static_cast<size_t>(xcb_get_property_value_length(reply)));
-    std::free(reply);
-    return text;
-}
+using x_client::atom;
+using x_client::now_ms;
+using x_client::property_text;
 
 // A field of /proc/PID/status or smaps_rollup, in KiB; -1 when absent.
 long proc_field(pid_t pid, const char *file, std::string_view field)
