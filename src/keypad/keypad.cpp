@@ -523,6 +523,40 @@ std::optional<KeyAnswer> answer_in_memory(QStringView caption, const QString &en
     }
 }
 
+// Whether the answer leaves the calculator other than it is: a step to keep. A fitted
+// result is always a new value, and a key that changes nothing is told by its answer,
+// so that a key costs no comparison of whole states.
+bool changes(const Answer &answer, const QString &entry, bool has_full_value,
+             const Keypad::Display &shown)
+{
+    return std::visit(overloaded{
+                              // An entry's look follows its length: the same text shown
+                              // as an entry has the same look.
+                              [&](const QString &new_entry) {
+                                  return has_full_value || shown.look == Keypad::Look::message
+                                          || entry != new_entry || shown.text != new_entry;
+                              },
+                              [](const FittedResult &) { return true; },
+                              [&](const Failed &failed) {
+                                  return has_full_value || shown.look != Keypad::Look::message
+                                          || !entry.isEmpty()
+                                          || shown.text != text_of(failed.message);
+                              },
+                              [](DisplayFull) { return false; },
+                              [](Unchanged) { return false; },
+                      },
+                      answer);
+}
+
+// Undone, the expression that a result key failed on comes back with its failing place
+// selected, or the caret at it.
+std::optional<Keypad::Selection> failing_place(const Answer &answer)
+{
+    if (const Failed *failed = std::get_if<Failed>(&answer))
+        return Keypad::Selection{ failed->failure.at, failed->failure.at + failed->failure.length };
+    return std::nullopt;
+}
+
 } // namespace
 
 QList<Keypad::Key> Keypad::keys()
@@ -568,21 +602,23 @@ void Keypad::show_entry(const QString &entry)
 
 Keypad::Display Keypad::press(QStringView caption)
 {
-    Step step{ state(), std::nullopt };
-    step.selection = apply(caption);
-    remember(std::move(step));
+    apply(caption, Pressed::alone);
     return shown_;
 }
 
-std::optional<Keypad::Selection> Keypad::apply(QStringView caption)
+void Keypad::apply(QStringView caption, Pressed pressed)
 {
     std::optional<KeyAnswer> answer = answer_in_memory(caption, entry_);
     if (!answer) {
         shown_.announcement = Announcement::nothing;
-        return std::nullopt;
+        return;
     }
 
-    std::optional<Selection> failed_at;
+    if (pressed == Pressed::alone
+        && changes(answer->answer, entry_, full_value_.has_value(), shown_)) {
+        redo_steps_.clear();
+        undo_steps_.push({ handed_over(), failing_place(answer->answer) });
+    }
     shown_.announcement = answer->announcement;
     std::visit(overloaded{
                        [&](const QString &entry) { show_entry(entry); },
@@ -591,10 +627,6 @@ std::optional<Keypad::Selection> Keypad::apply(QStringView caption)
                            full_value_ = std::move(result.full);
                        },
                        [&](Failed &failed) {
-                           // Undone, the expression that failed comes back with its
-                           // failing place selected, or the caret at it.
-                           failed_at = Selection{ failed.failure.at,
-                                                  failed.failure.at + failed.failure.length };
                            entry_.clear();
                            shown_.text = text_of(failed.message);
                            shown_.look = Look::message;
@@ -605,7 +637,6 @@ std::optional<Keypad::Selection> Keypad::apply(QStringView caption)
                        [](Unchanged) {},
                },
                answer->answer);
-    return failed_at;
 }
 
 std::variant<Keypad::Display, Keypad::PasteRefused> Keypad::paste(QStringView text)
@@ -621,7 +652,7 @@ std::variant<Keypad::Display, Keypad::PasteRefused> Keypad::paste(QStringView te
     typing::read_paste(entry_, text, [&](const typing::PastedPress &press) {
         pressed = true;
         if (press.is_caption) {
-            static_cast<void>(apply(press.text));
+            apply(press.text, Pressed::in_a_paste);
             overflowed = shown_.announcement == Announcement::display_full;
         } else if (entry_.size() + press.text.size() <= capacity) {
             show_entry(entry_ + press.text.toString());
@@ -646,6 +677,12 @@ std::variant<Keypad::Display, Keypad::PasteRefused> Keypad::paste(QStringView te
 Keypad::State Keypad::state() const
 {
     return { entry_, full_value_, shown_.text, shown_.look, failure_ };
+}
+
+Keypad::State Keypad::handed_over()
+{
+    return { std::move(entry_), std::move(full_value_), std::move(shown_.text), shown_.look,
+             std::move(failure_) };
 }
 
 // Whether the calculator is as it was in that state: the look and the whole value first,

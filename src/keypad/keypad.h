@@ -188,14 +188,22 @@ private:
         std::optional<Selection> selection;
     };
 
-    // Acts on the key as `press` does, but keeps no step; when a result key fails, tells
-    // where on the display an undo should put the caret.
-    [[nodiscard]] std::optional<Selection> apply(QStringView caption);
+    // Whether a key is a step of its own, or one of a paste's, which is kept as one step.
+    enum class Pressed {
+        alone,
+        in_a_paste,
+    };
+
+    // Acts on the key with this caption; a key pressed alone that changes the calculator
+    // keeps the state before it as a step.
+    void apply(QStringView caption, Pressed pressed);
     void show_entry(const QString &entry);
     [[nodiscard]] State state() const;
+    // The state, moved out: only for a key that is about to replace all of it.
+    [[nodiscard]] State handed_over();
     [[nodiscard]] bool is_in(const State &state) const;
     void restore(State &&state);
-    // Keeps a step that holds the state before a key or a paste, unless nothing changed.
+    // Keeps a step that holds the state before a paste, unless nothing changed.
     void remember(Step &&step);
 
     QString entry_;
