@@ -32,9 +32,7 @@ void draw_focus_frame(QPainter *painter, const QRect &key)
 } // namespace
 
 KeyStyle::KeyStyle(QObject *owner)
-    : QProxyStyle(QStringLiteral("Fusion")),
-      fusion_palette_(standardPalette()),
-      desktop_in_fusion_colours_(fusion_palette_)
+    : QProxyStyle(QStringLiteral("Fusion")), fusion_palette_(standardPalette())
 {
     setParent(owner);
 }
@@ -46,21 +44,9 @@ void KeyStyle::dress(QWidget *widget)
     // colours are Fusion's already, setting them again would cost more than the rest
     // of the dressing; the window's style sheet, in polishing the widget, then makes
     // its palette the widget's own, which the desktop's later changes do not reach.
-    if (!has_fusion_colours(widget->palette()))
+    if (widget->palette() != fusion_palette_)
         widget->setPalette(fusion_palette_);
     widget->setStyle(this);
-}
-
-bool KeyStyle::has_fusion_colours(const QPalette &palette)
-{
-    // The widgets share the desktop's palette: once one is found to hold Fusion's
-    // colours, the others compare at once.
-    if (palette == desktop_in_fusion_colours_)
-        return true;
-    if (palette != fusion_palette_)
-        return false;
-    desktop_in_fusion_colours_ = palette;
-    return true;
 }
 
 void KeyStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,

@@ -46,17 +46,12 @@ public:
                      const QWidget *widget) const override;
 
 private:
-    [[nodiscard]] bool has_fusion_colours(const QPalette &palette);
-
     // The first palette kept of the colours of `palette`: a copy, since the next call may
     // start the list afresh.
     [[nodiscard]] QPalette first_of_its_colours(const QPalette &palette) const;
 
     // Fusion's own colours, which every dressed widget takes: made once.
     QPalette fusion_palette_;
-    // The desktop's palette, once a dressed widget is found to have it in Fusion's
-    // colours; Fusion's until then.
-    QPalette desktop_in_fusion_colours_;
     // The palettes of the states a key has been drawn in: a handful.
     mutable std::vector<QPalette> palettes_;
 };
