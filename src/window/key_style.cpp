@@ -40,8 +40,12 @@ KeyStyle::KeyStyle(QObject *owner)
 void KeyStyle::dress(QWidget *widget)
 {
     // Every colour, not only the caption's: Fusion derives the keys' edges and focus
-    // frame from the palette, which a dark desktop would darken.
-    widget->setPalette(fusion_palette_);
+    // frame from the palette, which a dark desktop would darken. Where the desktop's
+    // colours are Fusion's already, setting them again would cost more than the rest
+    // of the dressing; the window's style sheet, in polishing the widget, then makes
+    // its palette the widget's own, which the desktop's later changes do not reach.
+    if (widget->palette() != fusion_palette_)
+        widget->setPalette(fusion_palette_);
     widget->setStyle(this);
 }
 

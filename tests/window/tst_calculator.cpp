@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -207,6 +208,8 @@ void TestCalculator::start_up()
 void TestCalculator::captions_stand_out_from_the_faces_data()
 {
     QTest::addColumn<QPalette>("desktop");
+    // The desktop's colours change while the window is open rather than before.
+    QTest::addColumn<bool>("after_opening");
     QTest::addColumn<bool>("hovered");
     QTest::addColumn<QColor>("face");
     QTest::addColumn<QColor>("caption");
@@ -215,22 +218,33 @@ void TestCalculator::captions_stand_out_from_the_faces_data()
     const QPalette dark(QColor(0x35, 0x35, 0x35));
     const QPalette light = QApplication::palette();
     const QColor orange(0xF3, 0x9C, 0x12);
-    QTest::newRow("dark desktop") << dark << false << QColor(Qt::white) << QColor(Qt::black);
-    QTest::newRow("dark desktop, hovered") << dark << true << orange << QColor(Qt::white);
-    QTest::newRow("light desktop") << light << false << QColor(Qt::white) << QColor(Qt::black);
-    QTest::newRow("light desktop, hovered") << light << true << orange << QColor(Qt::white);
+    for (const bool after_opening : { false, true }) {
+        const char *when = after_opening ? ", after the window opens" : "";
+        QTest::addRow("dark desktop%s", when)
+                << dark << after_opening << false << QColor(Qt::white) << QColor(Qt::black);
+        QTest::addRow("dark desktop, hovered%s", when)
+                << dark << after_opening << true << orange << QColor(Qt::white);
+        QTest::addRow("light desktop%s", when)
+                << light << after_opening << false << QColor(Qt::white) << QColor(Qt::black);
+        QTest::addRow("light desktop, hovered%s", when)
+                << light << after_opening << true << orange << QColor(Qt::white);
+    }
 }
 
 void TestCalculator::captions_stand_out_from_the_faces()
 {
     QFETCH(QPalette, desktop);
+    QFETCH(bool, after_opening);
     QFETCH(bool, hovered);
     QFETCH(QColor, face);
     QFETCH(QColor, caption);
 
     const QPalette previous = QApplication::palette();
+    std::optional<Calculator> opened_before;
+    if (after_opening)
+        opened_before.emplace();
     QApplication::setPalette(desktop);
-    Calculator calculator;
+    Calculator &calculator = after_opening ? *opened_before : opened_before.emplace();
     QPushButton *five = calculator.key("5");
     QTest::mouseMove(hovered ? static_cast<QWidget *>(five) : calculator.label());
     const QImage key = five->grab().toImage();
