@@ -96,7 +96,7 @@ public:
 signals:
     // The menu's «Копировать», and Ctrl+C: the selection, or the whole text.
     void copy_requested();
-    // The menu's «Копировать всё число».
+    // The menu's item that copies a fitted result's whole value.
     void copy_whole_value_requested();
     // The menu's «Вставить» (the clipboard) and the middle click (X11's selection).
     void paste_requested(QClipboard::Mode mode);

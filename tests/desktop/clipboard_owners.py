@@ -23,8 +23,8 @@ from pathlib import Path
 
 from calculator_texts import PHRASES, REFUSALS
 from designed_form import TITLE
-from private_desktop import descendants, end_on_termination, notice_words, start, \
-    start_accessibility_bus, start_display, start_with_accessibility, wait_until, window_titled
+from private_desktop import end_on_termination, focus_window, notice_words, start, \
+    start_accessibility_bus, start_display, start_with_accessibility, wait_until, xdotool
 
 TIMEOUT = 30  # seconds, for each thing the check waits for
 # How soon a key, or the display's menu, must be answered whatever the clipboard does.
@@ -80,22 +80,8 @@ def main(program, owner_program):
 
         calculator = start_with_accessibility(stack, program, TIMEOUT)
 
-        def window():
-            return window_titled(pyatspi, TITLE)
-
-        wait_until(lambda: window() is not None, lambda: f"no window «{TITLE}»", TIMEOUT)
-        display = next(widget for widget in descendants(window())
-                       if widget.getRole() == pyatspi.ROLE_NOTIFICATION)
+        display = focus_window(pyatspi, TITLE, TIMEOUT)
         text = display.queryText()
-
-        def xdotool(*arguments):
-            return subprocess.run(["xdotool", *arguments], check=True, timeout=TIMEOUT,
-                                  capture_output=True, text=True).stdout
-
-        window_id = xdotool("search", "--sync", "--name", f"^{TITLE}$").split()[0]
-        xdotool("windowfocus", "--sync", window_id)
-        wait_until(lambda: window().getState().contains(pyatspi.STATE_ACTIVE),
-                   lambda: "the window never became active", TIMEOUT)
 
         def take_clipboard(content):
             owner = start(stack, [owner_program, content], TIMEOUT, stdout=subprocess.PIPE,

@@ -117,3 +117,25 @@ def notice_words(pyatspi, notice):
         if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
             return " ".join(relation.getTarget(i).name for i in range(relation.getNTargets()))
     return notice.name
+
+
+def xdotool(*arguments, timeout=60):
+    """Runs xdotool with these arguments, and returns what it printed."""
+    return subprocess.run(["xdotool", *arguments], check=True, timeout=timeout,
+                          capture_output=True, text=True).stdout
+
+
+def focus_window(pyatspi, title, timeout):
+    """Waits for the calculator's window over AT-SPI and gives it the focus, as no window
+    manager does; returns its display."""
+    def window():
+        return window_titled(pyatspi, title)
+
+    wait_until(lambda: window() is not None, lambda: f"no window «{title}»", timeout)
+    display = next(widget for widget in descendants(window())
+                   if widget.getRole() == pyatspi.ROLE_NOTIFICATION)
+    window_id = xdotool("search", "--sync", "--name", f"^{title}$", timeout=timeout).split()[0]
+    xdotool("windowfocus", "--sync", window_id, timeout=timeout)
+    wait_until(lambda: window().getState().contains(pyatspi.STATE_ACTIVE),
+               lambda: "the window never became active", timeout)
+    return display

@@ -13,13 +13,12 @@ The program runs on a display and an accessibility bus of the check's own. Debia
 python3-pyatspi is the client, hence the system's Python."""
 
 import contextlib
-import subprocess
 import sys
 
 from calculator_texts import PHRASES
 from designed_form import TITLE
-from private_desktop import descendants, end_on_termination, \
-    start_accessibility_bus, start_display, start_with_accessibility, wait_until, window_titled
+from private_desktop import end_on_termination, focus_window, start_accessibility_bus, \
+    start_display, start_with_accessibility, wait_until, xdotool
 
 TIMEOUT = 30  # seconds, for each thing the check waits for
 
@@ -48,22 +47,8 @@ def main(program):
 
         start_with_accessibility(stack, program, TIMEOUT)
 
-        def window():
-            return window_titled(pyatspi, TITLE)
-
-        wait_until(lambda: window() is not None, lambda: f"no window «{TITLE}»", TIMEOUT)
-        display = next(widget for widget in descendants(window())
-                       if widget.getRole() == pyatspi.ROLE_NOTIFICATION).queryText()
-
-        def xdotool(*arguments):
-            return subprocess.run(["xdotool", *arguments], check=True, timeout=TIMEOUT,
-                                  capture_output=True, text=True).stdout
-
-        # No window manager gives the window the focus: xdotool does, and waits for it.
-        window_id = xdotool("search", "--sync", "--name", f"^{TITLE}$").split()[0]
-        xdotool("windowfocus", "--sync", window_id)
-        wait_until(lambda: window().getState().contains(pyatspi.STATE_ACTIVE),
-                   lambda: "the window never became active", TIMEOUT)
+        screen = focus_window(pyatspi, TITLE, TIMEOUT)
+        display = screen.queryText()
 
         def shows(expected, after):
             wait_until(lambda: display.getText(0, -1) == expected,
@@ -105,8 +90,6 @@ def main(program):
         xdotool("key", "Escape")
         shows("", "7*6 and Escape")
         xdotool("key", "shift+Tab")
-        screen = next(widget for widget in descendants(window())
-                      if widget.getRole() == pyatspi.ROLE_NOTIFICATION)
         wait_until(lambda: screen.getState().contains(pyatspi.STATE_FOCUSED),
                    lambda: "Shift+Tab never reached the display", TIMEOUT)
         xdotool("key", "shift+F10")

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Prints every text of message.h as JSON, for the checks written in Python, which
 // compare what the desktop hears with it: each enumeration's texts under the values'
-// names, {"Message": {"division_by_zero": "Деление на ноль невозможно", ...}, ...}.
+// names, {"Message": {"division_by_zero": "…", ...}, ...}.
 // A text that names a character is printed naming none; a unit's word in the forms
 // that follow 1, 2 and 5.
 #include "message.h"

@@ -361,8 +361,7 @@ void TestDesignCalculator::display_holds_its_widest_texts_data()
                     << look << text_of(refusal, widest_character()) << Shown::as_a_note;
             // A character that cannot be seen is named by its code too, the longest code
             // being six digits.
-            QTest::addRow("note %s with a code over the %s look", name_of(refusal),
-                          look_name(look))
+            QTest::addRow("note %s with a code over the %s look", name_of(refusal), look_name(look))
                     << look << text_of(refusal, QString(QChar(0x10FFFD)), CharacterSight::unseen)
                     << Shown::as_a_note;
         }
