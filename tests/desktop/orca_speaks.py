@@ -442,14 +442,30 @@ def main(program):
             lines = len(transcript.lines)
             xdotool("key", key)
 
-            def first_item():
+            def items():
                 transcript.read()
-                return next((match.group(1) for line in transcript.lines[lines:]
-                             if (match := item.search(line))), None)
+                return [match.group(1) for line in transcript.lines[lines:]
+                        if (match := item.search(line))]
+
+            def first_item():
+                return next(iter(items()), None)
 
             wait(lambda: first_item() is not None, lambda: f"{key} opened no menu that Orca saw")
             hear(menu, lambda u: first_item() in u, f"Orca should say «{first_item()}» at once")
             print(f"the display's menu from {key}: " + " | ".join(transcript.since(menu)))
+            # The menu is told as it shows, before it holds the keyboard: an Escape sent
+            # too soon would reach the display, where it is C, and leave the menu open.
+            # Down, which the display takes for nothing, is sent now and then until the
+            # menu moves to another item.
+            down_sent = [0.0]
+
+            def moved_on():
+                if time.monotonic() - down_sent[0] > 2:
+                    xdotool("key", "Down")
+                    down_sent[0] = time.monotonic()
+                return len(set(items())) > 1
+
+            wait(moved_on, lambda: f"the menu of {key} never took the keyboard")
             # Closed, the menu gives the focus back to the window, which Orca names.
             closed = transcript.mark()
             xdotool("key", "Escape")
