@@ -417,9 +417,14 @@ def main(program):
         focus = 0
         hear(mark, lambda u: names_key(u, TAB_ORDER[focus]), "Tab should come round to the keys")
         display_text = stops[DISPLAY].queryText()
+        # The display says its news by a notice whose words a slow screen reader reads
+        # when it comes to it: had Escape's blank display not been heard before the keys
+        # that follow, Orca could read the notice once they are typed, and say «8» for it.
+        cleared = transcript.mark()
+        xdotool("key", "Escape")
+        hear(cleared, lambda u: BLANK in u, "Orca should say the blank display after Escape")
         typed = transcript.mark()
-        for key, shown in (("Escape", ""), ("5", "5"), ("plus", "5+"), ("3", "5+3"),
-                           ("equal", "8")):
+        for key, shown in (("5", "5"), ("plus", "5+"), ("3", "5+3"), ("equal", "8")):
             xdotool("key", key)
             wait(lambda: display_text.getText(0, -1) == shown,
                  lambda: f"after {key} the display shows «{display_text.getText(0, -1)}», "
@@ -427,7 +432,7 @@ def main(program):
         hear(typed, lambda u: "8" in u, "Orca should say «8» after 5+3= is typed")
         move_to(TAB_ORDER[focus + 1])
         said = transcript.utterances[typed:transcript.mark()]
-        print("typed Escape 5+3=: " + " | ".join(said))
+        print("typed 5+3=: " + " | ".join(said))
         if sum("8" in utterance for utterance in said) != 1:
             failures.append(f"after typing 5+3= Orca said «8» not once: {said}")
 
