@@ -273,9 +273,10 @@ void DisplayLabel::mouseMoveEvent(QMouseEvent *event)
 // What the display shows is one number, which Qt's words would cut at its sign, point
 // or exponent: a double click selects it whole. What is selected is what a middle
 // click pastes, as after a drag; a blank display leaves the last selection there.
-void DisplayLabel::mouseDoubleClickEvent(QMouseEvent *)
+void DisplayLabel::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    select_whole_text();
+    if (event->button() == Qt::LeftButton)
+        select_whole_text();
 }
 
 void DisplayLabel::select_whole_text()
@@ -320,6 +321,7 @@ QMenu *DisplayLabel::open_menu(const QPoint &at)
     // The window's, not the display's, whose style sheet would paint its text white on white.
     auto *menu = new QMenu(window());
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->installEventFilter(this);
     QAction *copy = menu->addAction(text_of(Phrase::copy), this, &DisplayLabel::copy_requested);
     copy->setEnabled(!text().isEmpty());
     if (whole_value_) {
@@ -337,6 +339,16 @@ QMenu *DisplayLabel::open_menu(const QPoint &at)
     emit history_offered(undo, redo);
     menu->popup(at);
     return menu;
+}
+
+// A right click soon after the last one is a double click to Qt, which hands the
+// second press to the menu that the press has just opened, as a press outside it: the
+// menu would close as soon as it shows. Its own items need no double click.
+bool DisplayLabel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && qobject_cast<QMenu *>(watched))
+        return true;
+    return QLabel::eventFilter(watched, event);
 }
 
 bool DisplayLabel::event(QEvent *event)

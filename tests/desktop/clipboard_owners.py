@@ -8,7 +8,7 @@
 With an owner that never answers (a frozen program), Ctrl+V and then 5, and a middle
 click on the display and then 6: each digit shows within ANSWERED_WITHIN and before
 the paste gives up, which it does with a note that a screen reader hears and no
-change to the display; the display's menu opens as soon.
+change to the display; the display's menu opens as soon, twice in a row.
 With an owner of 100 MB: the menu opens as soon, and Ctrl+V is refused as too long
 without reading the text into memory (how soon is printed). The program is watched over AT-SPI,
 each event timed as it arrives; keys and clicks come from xdotool."""
@@ -104,14 +104,12 @@ def main(program, owner_program):
             xdotool("mousemove", str(x + width // 2), str(y + height // 2))
 
         def open_menu():
-            """Right-clicks the display; how long the menu took to show."""
+            """Right-clicks the display as a hand does, the button let go at once; how long
+            the menu took to show."""
             point_at_display()
             since = len(events)
             sent = time.monotonic()
-            # The button is let go only once the menu is closed: a release that came at
-            # once after the press now and then closed a menu opened a second time as
-            # soon as it showed, still to be explained.
-            xdotool("mousedown", "3")
+            xdotool("click", "3")
             shown = wait_for_event(since, lambda event: event[1] == "shown"
                                    and event[4] == pyatspi.ROLE_POPUP_MENU,
                                    "the display's menu never opened")
@@ -122,9 +120,9 @@ def main(program, owner_program):
             # The menu is told as shown before it holds the keyboard, which an Escape sent
             # too soon would pass by to the calculator, to clear it. Down, which on the
             # display moves nothing, is sent until an item of the menu stands focused, as
-            # the menu says when asked. Neither its events nor the states the AT-SPI
-            # client keeps from them will do: while keys go on coming, each answered with
-            # an event, the client hands on no event.
+            # the menu says when asked; a menu that closed as it showed never does. Neither
+            # its events nor the states the AT-SPI client keeps from them will do: while
+            # keys go on coming, each answered with an event, the client hands on no event.
             def item_focused(item):
                 item.clearCache()
                 return item.getState().contains(pyatspi.STATE_FOCUSED)
@@ -136,7 +134,6 @@ def main(program, owner_program):
             wait_until(menu_took_down, lambda: "the display's menu never took the keyboard",
                        TIMEOUT)
             xdotool("key", "Escape")
-            xdotool("mouseup", "3")
             return shown[0] - sent
 
         # An owner that never answers: Ctrl+V, and the middle click on the display that
@@ -160,18 +157,13 @@ def main(program, owner_program):
             assert text.getText(0, -1) == shown, f"the display shows «{text.getText(0, -1)}»"
             silent_paste = refused[0] - pasted
         key_answer = max(key_answers)
-        silent_menu = open_menu()
+        # The menu opened again as soon as it closed: a right click that Qt takes for the
+        # second of a double click opens it as well as the first.
+        silent_menu = max(open_menu(), open_menu())
         assert silent_menu < ANSWERED_WITHIN, f"the menu took {silent_menu:.3f} s"
         silent.terminate()
 
-        # An owner of 100 MB, met by a calculator of its own: a second menu that one
-        # calculator opens under the mouse is now and then not found over AT-SPI, which
-        # is still to be explained (the keyboard's second menu is read by Orca's check).
-        calculator.terminate()
-        calculator.wait(TIMEOUT)
-        calculator = start_with_accessibility(stack, program, TIMEOUT)
-        display = focus_window(pyatspi, TITLE, TIMEOUT)
-        text = display.queryText()
+        # An owner of 100 MB.
         shown_at_start = text.getText(0, -1)
         take_clipboard(str(LARGE_CLIPBOARD))
         large_menu = open_menu()
