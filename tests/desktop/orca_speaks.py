@@ -46,6 +46,9 @@ RUN_LIMIT = 480  # seconds
 # Orca may miss the window's first focus while it is busy starting up: after this long
 # without a word of it, the focus moves on, and Orca is listened to again.
 FOCUS_PATIENCE = 10  # seconds
+# A key that opens a menu is sent again after this long without a word of the menu,
+# since a loaded machine may drop it before the program sees it.
+MENU_PATIENCE = 20  # seconds
 
 # Orca names the display by its role; it should not, when it speaks a result.
 DISPLAY = "уведомление"
@@ -442,12 +445,9 @@ def main(program):
         # A popup is no child of the program on AT-SPI: its items are known by
         # their events, which Orca's log names.
         item = re.compile(r"\[menu item \| ([^]]+)\]")
-        # Opened once: a second menu of one calculator is now and then not found over
-        # AT-SPI, still to be explained; Shift+F10's menu is checked by tst_calculator.
-        for key in ("Menu",):
+        for key in ("Menu", "shift+F10"):
             menu = transcript.mark()
             lines = len(transcript.lines)
-            xdotool("key", key)
 
             def items():
                 transcript.read()
@@ -457,7 +457,20 @@ def main(program):
             def first_item():
                 return next(iter(items()), None)
 
-            wait(lambda: first_item() is not None, lambda: f"{key} opened no menu that Orca saw")
+            # Qt hands a key to the program once Orca has answered for it, and pairs the
+            # answers with the keys in order; after an answer too late for Qt, the next
+            # answer that Orca took its key for itself (the keypad's Enter, where am I)
+            # drops whichever key waits then. On a loaded machine the menu's key may be
+            # that key: it is sent again, as a user would, once Orca has had its time.
+            key_sent = [0.0]
+
+            def menu_opened():
+                if first_item() is None and time.monotonic() - key_sent[0] > MENU_PATIENCE:
+                    xdotool("key", key)
+                    key_sent[0] = time.monotonic()
+                return first_item() is not None
+
+            wait(menu_opened, lambda: f"{key} opened no menu that Orca saw")
             hear(menu, lambda u: first_item() in u, f"Orca should say «{first_item()}» at once")
             print(f"the display's menu from {key}: " + " | ".join(transcript.since(menu)))
             # The menu is told as it shows, before it holds the keyboard: an Escape sent
