@@ -273,7 +273,7 @@ bool MainWindow::move_focus_on_the_grid(const QKeyEvent &key)
     default:
         return false;
     }
-    if (key.modifiers() != Qt::NoModifier)
+    if (modifiers_of_the_key(key) != Qt::NoModifier)
         return false;
     QGridLayout *grid = ui->gridLayout;
     const int index = grid->indexOf(focusWidget());

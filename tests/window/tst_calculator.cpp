@@ -972,35 +972,42 @@ void TestCalculator::key_tooltip_names_its_keyboard_key()
 }
 
 // The arrow keys move to the neighbouring key on the grid, over its empty row; at the
-// grid's edge the focus stays. Tab keeps the keys' order of creation.
+// grid's edge the focus stays. Tab keeps the keys' order of creation. So too while Caps
+// Lock is on where it switches the layout, which X11 reports as the group switch.
 void TestCalculator::arrow_keys_follow_the_grid_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QString>("to");
 
-    QTest::newRow("Down from 5") << "5" << int(Qt::Key_Down) << "8";
-    QTest::newRow("Right from 5") << "5" << int(Qt::Key_Right) << "6";
-    QTest::newRow("Left from 5") << "5" << int(Qt::Key_Left) << "4";
-    QTest::newRow("Up from 5") << "5" << int(Qt::Key_Up) << "2";
-    QTest::newRow("Up from 8, over the empty row") << "8" << int(Qt::Key_Up) << "5";
-    QTest::newRow("Down from =, at the edge") << "=" << int(Qt::Key_Down) << "=";
-    QTest::newRow("Left from x², at the edge") << "x²" << int(Qt::Key_Left) << "x²";
-    QTest::newRow("Up from C, at the edge") << "C" << int(Qt::Key_Up) << "C";
-    QTest::newRow("Tab from 5") << "5" << int(Qt::Key_Tab) << "+";
+    const Qt::KeyboardModifiers none;
+    const Qt::KeyboardModifiers group_switch(Qt::GroupSwitchModifier);
+    QTest::newRow("Down from 5") << "5" << int(Qt::Key_Down) << none << "8";
+    QTest::newRow("Right from 5") << "5" << int(Qt::Key_Right) << none << "6";
+    QTest::newRow("Left from 5") << "5" << int(Qt::Key_Left) << none << "4";
+    QTest::newRow("Up from 5") << "5" << int(Qt::Key_Up) << none << "2";
+    QTest::newRow("Up from 8, over the empty row") << "8" << int(Qt::Key_Up) << none << "5";
+    QTest::newRow("Down from =, at the edge") << "=" << int(Qt::Key_Down) << none << "=";
+    QTest::newRow("Left from x², at the edge") << "x²" << int(Qt::Key_Left) << none << "x²";
+    QTest::newRow("Up from C, at the edge") << "C" << int(Qt::Key_Up) << none << "C";
+    QTest::newRow("Tab from 5") << "5" << int(Qt::Key_Tab) << none << "+";
+    QTest::newRow("Right from 5, group switch") << "5" << int(Qt::Key_Right) << group_switch << "6";
+    QTest::newRow("Up from 8, group switch") << "8" << int(Qt::Key_Up) << group_switch << "5";
 }
 
 void TestCalculator::arrow_keys_follow_the_grid()
 {
     QFETCH(QString, from);
     QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, to);
 
     Calculator calculator;
     calculator.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&calculator.window));
     calculator.key(from)->setFocus();
-    QTest::keyClick(calculator.key(from), Qt::Key(key));
+    QTest::keyClick(calculator.key(from), Qt::Key(key), modifiers);
     QCOMPARE(QApplication::focusWidget(), calculator.key(to));
     QCOMPARE(calculator.display(), "0");
 }
