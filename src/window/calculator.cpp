@@ -51,9 +51,18 @@ QList<QKeySequence> redo_keys()
     return { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) };
 }
 
+// The modifiers that make a key another key, as QKeyEvent::matches() compares them with
+// the standard keys: not the keypad's, nor the group switch, which X11 reports with
+// every key while Caps Lock is on where Caps Lock switches the layout.
+Qt::KeyboardModifiers modifiers_of_the_key(const QKeyEvent &key)
+{
+    return key.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+}
+
 bool is_one_of(const QKeyEvent &key, const QList<QKeySequence> &sequences)
 {
-    return sequences.contains(QKeySequence(key.keyCombination()));
+    return sequences.contains(
+            QKeySequence(QKeyCombination(modifiers_of_the_key(key), Qt::Key(key.key()))));
 }
 
 } // namespace
@@ -264,7 +273,7 @@ bool MainWindow::move_focus_on_the_grid(const QKeyEvent &key)
     default:
         return false;
     }
-    if (key.modifiers() != Qt::NoModifier)
+    if (modifiers_of_the_key(key) != Qt::NoModifier)
         return false;
     QGridLayout *grid = ui->gridLayout;
     const int index = grid->indexOf(focusWidget());

@@ -5,7 +5,10 @@ characters with no delay between them, and the display must end as 40 clicks on
 their keys would leave it, with no key lost. Then takes steps back from the
 keyboard: Ctrl+Z after Escape, Ctrl+Z after a failed expression (with the caret
 at its end), and «Отменить» chosen in the display's menu with Shift+F10, an arrow
-and Enter. The display is read over AT-SPI, as a screen reader reads it.
+and Enter. Last, under a keymap of the English and the Russian layouts, with Caps
+Lock switching them, the window's shortcuts on the keys of the Russian layout
+(Ctrl+С copies, Ctrl+Я undoes, Ctrl+Ф selects the display), once as they come and
+once with Caps Lock on. The display is read over AT-SPI, as a screen reader reads it.
 
     dbus-run-session -- tests/desktop/typing_under_x11.py build/src/calculator
 
@@ -13,6 +16,7 @@ The program runs on a display and an accessibility bus of the check's own. Debia
 python3-pyatspi is the client, hence the system's Python."""
 
 import contextlib
+import subprocess
 import sys
 
 from calculator_texts import PHRASES
@@ -35,6 +39,30 @@ KEYPAD_WITHOUT_NUMLOCK = ["KP_Delete", "KP_Up"]
 POWER = "*2^10:4="
 POWER_SHOWN = "768"
 
+# A Russian desktop's keymap: the English layout and the Russian one, which Caps Lock
+# switches between; Shift+Caps Lock is Caps Lock.
+KEYMAP = ["-layout", "us,ru", "-option", "grp:caps_toggle"]
+# The window's shortcuts on the keys that carry C, V, Z and Y in the English layout,
+# pressed in the Russian one, and Й with and without Ctrl: each row's steps are keys as
+# xdotool names them, which presses a Cyrillic letter in the Russian group as a desktop
+# with that layout on does, and the display after them. No step's display shows before
+# its last key: the check never takes the display as it was for the step done.
+RUSSIAN_KEYS = (
+    ("Ctrl+С copies", (("Escape 1 1", "11"), ("ctrl+Cyrillic_es Escape", ""), ("ctrl+v", "11"))),
+    ("Ctrl+М pastes", (("Escape 2 2", "22"), ("ctrl+c Escape", ""), ("ctrl+Cyrillic_em", "22"))),
+    ("Ctrl+Я undoes", (("Escape 3 3", "33"), ("Escape", ""), ("ctrl+Cyrillic_ya", "33"))),
+    ("Ctrl+Shift+Я redoes",
+     (("Escape 4 4", "44"), ("Escape", ""), ("ctrl+z", "44"), ("ctrl+shift+Cyrillic_ya", ""))),
+    ("Ctrl+Н redoes",
+     (("Escape 5 5", "55"), ("Escape", ""), ("ctrl+z", "55"), ("ctrl+Cyrillic_en", ""))),
+    ("Й squares", (("Escape 3", "3"), ("Cyrillic_shorti", "9"))),
+    # Ctrl with a key types nothing: with й, 3 would square to 9, and +1= give 10.
+    ("Ctrl+Й types nothing", (("Escape 3", "3"), ("ctrl+Cyrillic_shorti plus 1 equal", "4"))),
+)
+# The second time with Caps Lock on, where it switches the layouts: xdotool presses the
+# key that carries Caps_Lock, with Shift.
+CAPS_LOCK_STATES = (("as they come", []), ("with Caps Lock on", ["Caps_Lock"]))
+
 
 def main(program):
     assert len(TYPED) == 40
@@ -49,6 +77,9 @@ def main(program):
 
         screen = focus_window(pyatspi, TITLE, TIMEOUT)
         display = screen.queryText()
+
+        def selections():
+            return [display.getSelection(i) for i in range(display.getNSelections())]
 
         def shows(expected, after):
             wait_until(lambda: display.getText(0, -1) == expected,
@@ -97,6 +128,24 @@ def main(program):
         xdotool("key", "Return")
         shows("7×6", f"«{undo}» chosen in the display's menu")
         print(f"«{undo}» chosen with Shift+F10, Up and Enter brought back «7×6».")
+
+        # The display keeps the focus that Shift+Tab gave it: Ctrl+Ф is its own.
+        subprocess.run(["setxkbmap", *KEYMAP], check=True, timeout=TIMEOUT)
+        for caps_lock, keys in CAPS_LOCK_STATES:
+            if keys:
+                xdotool("key", *keys)
+            for what, steps in RUSSIAN_KEYS:
+                for step, shown in steps:
+                    xdotool("key", *step.split())
+                    shows(shown, f"«{step}» ({what}, {caps_lock})")
+            xdotool("key", "ctrl+Cyrillic_ef")
+            whole = [(0, len(display.getText(0, -1)))]
+            wait_until(lambda: selections() == whole,
+                       lambda: f"after Ctrl+Ф ({caps_lock}) the display's selection is "
+                               f"{selections()}, not {whole}", TIMEOUT)
+            print(f"In the Russian layout, {caps_lock}: "
+                  f"{', '.join(what for what, _ in RUSSIAN_KEYS)}, "
+                  "and Ctrl+Ф selects the display.")
 
 
 if __name__ == "__main__":

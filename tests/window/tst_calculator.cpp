@@ -972,35 +972,42 @@ void TestCalculator::key_tooltip_names_its_keyboard_key()
 }
 
 // The arrow keys move to the neighbouring key on the grid, over its empty row; at the
-// grid's edge the focus stays. Tab keeps the keys' order of creation.
+// grid's edge the focus stays. Tab keeps the keys' order of creation. So too while Caps
+// Lock is on where it switches the layout, which X11 reports as the group switch.
 void TestCalculator::arrow_keys_follow_the_grid_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QString>("to");
 
-    QTest::newRow("Down from 5") << "5" << int(Qt::Key_Down) << "8";
-    QTest::newRow("Right from 5") << "5" << int(Qt::Key_Right) << "6";
-    QTest::newRow("Left from 5") << "5" << int(Qt::Key_Left) << "4";
-    QTest::newRow("Up from 5") << "5" << int(Qt::Key_Up) << "2";
-    QTest::newRow("Up from 8, over the empty row") << "8" << int(Qt::Key_Up) << "5";
-    QTest::newRow("Down from =, at the edge") << "=" << int(Qt::Key_Down) << "=";
-    QTest::newRow("Left from x², at the edge") << "x²" << int(Qt::Key_Left) << "x²";
-    QTest::newRow("Up from C, at the edge") << "C" << int(Qt::Key_Up) << "C";
-    QTest::newRow("Tab from 5") << "5" << int(Qt::Key_Tab) << "+";
+    const Qt::KeyboardModifiers none;
+    const Qt::KeyboardModifiers group_switch(Qt::GroupSwitchModifier);
+    QTest::newRow("Down from 5") << "5" << int(Qt::Key_Down) << none << "8";
+    QTest::newRow("Right from 5") << "5" << int(Qt::Key_Right) << none << "6";
+    QTest::newRow("Left from 5") << "5" << int(Qt::Key_Left) << none << "4";
+    QTest::newRow("Up from 5") << "5" << int(Qt::Key_Up) << none << "2";
+    QTest::newRow("Up from 8, over the empty row") << "8" << int(Qt::Key_Up) << none << "5";
+    QTest::newRow("Down from =, at the edge") << "=" << int(Qt::Key_Down) << none << "=";
+    QTest::newRow("Left from x², at the edge") << "x²" << int(Qt::Key_Left) << none << "x²";
+    QTest::newRow("Up from C, at the edge") << "C" << int(Qt::Key_Up) << none << "C";
+    QTest::newRow("Tab from 5") << "5" << int(Qt::Key_Tab) << none << "+";
+    QTest::newRow("Right from 5, group switch") << "5" << int(Qt::Key_Right) << group_switch << "6";
+    QTest::newRow("Up from 8, group switch") << "8" << int(Qt::Key_Up) << group_switch << "5";
 }
 
 void TestCalculator::arrow_keys_follow_the_grid()
 {
     QFETCH(QString, from);
     QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, to);
 
     Calculator calculator;
     calculator.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&calculator.window));
     calculator.key(from)->setFocus();
-    QTest::keyClick(calculator.key(from), Qt::Key(key));
+    QTest::keyClick(calculator.key(from), Qt::Key(key), modifiers);
     QCOMPARE(QApplication::focusWidget(), calculator.key(to));
     QCOMPARE(calculator.display(), "0");
 }
@@ -1023,6 +1030,12 @@ void TestCalculator::copy_and_paste_from_anywhere_data()
     QTest::newRow("real") << "1 ÷ 3 =" << false << ctrl_insert << shift_insert;
     QTest::newRow("exponent form") << "2 × × 1 0 0 =" << true << ctrl_c << ctrl_v;
     QTest::newRow("negative") << "0 - 2 × × 6 4 =" << true << ctrl_insert << shift_insert;
+    // While Caps Lock is on where it switches the layout, as X11 reports it.
+    QTest::newRow("group switch") << "2 × × 1 0 =" << false
+                                  << QKeyCombination(Qt::ControlModifier | Qt::GroupSwitchModifier,
+                                                     Qt::Key_C)
+                                  << QKeyCombination(Qt::ControlModifier | Qt::GroupSwitchModifier,
+                                                     Qt::Key_V);
 }
 
 void TestCalculator::copy_and_paste_from_anywhere()
@@ -1342,24 +1355,33 @@ void TestCalculator::failure_note_outlasts_a_refusal()
 
 // Wherever the focus is, Ctrl+Z takes back the last key, whole: a fitted result comes
 // back with its look and its whole value; Ctrl+Shift+Z and Ctrl+Y take the key again,
-// and a key pressed after an undo leaves nothing to redo.
+// and a key pressed after an undo leaves nothing to redo. So too while Caps Lock is on
+// where it switches the layout, which X11 reports as the group switch with every key.
 void TestCalculator::undo_and_redo_from_the_keyboard_data()
 {
     QTest::addColumn<bool>("on_display");
     QTest::addColumn<QKeyCombination>("redo");
+    QTest::addColumn<Qt::KeyboardModifiers>("also_held");
 
     const QKeyCombination ctrl_shift_z(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
     const QKeyCombination ctrl_y(Qt::ControlModifier, Qt::Key_Y);
-    QTest::newRow("on a key, Ctrl+Shift+Z") << false << ctrl_shift_z;
-    QTest::newRow("on a key, Ctrl+Y") << false << ctrl_y;
-    QTest::newRow("on the display, Ctrl+Shift+Z") << true << ctrl_shift_z;
-    QTest::newRow("on the display, Ctrl+Y") << true << ctrl_y;
+    const Qt::KeyboardModifiers none;
+    const Qt::KeyboardModifiers group_switch(Qt::GroupSwitchModifier);
+    QTest::newRow("on a key, Ctrl+Shift+Z") << false << ctrl_shift_z << none;
+    QTest::newRow("on a key, Ctrl+Y") << false << ctrl_y << none;
+    QTest::newRow("on the display, Ctrl+Shift+Z") << true << ctrl_shift_z << none;
+    QTest::newRow("on the display, Ctrl+Y") << true << ctrl_y << none;
+    QTest::newRow("on a key, Ctrl+Shift+Z, group switch") << false << ctrl_shift_z << group_switch;
+    QTest::newRow("on the display, Ctrl+Y, group switch") << true << ctrl_y << group_switch;
 }
 
 void TestCalculator::undo_and_redo_from_the_keyboard()
 {
     QFETCH(bool, on_display);
     QFETCH(QKeyCombination, redo);
+    QFETCH(Qt::KeyboardModifiers, also_held);
+    const Qt::KeyboardModifiers undo_modifiers = Qt::ControlModifier | also_held;
+    const Qt::KeyboardModifiers redo_modifiers = redo.keyboardModifiers() | also_held;
 
     Calculator calculator;
     calculator.press("2 × × 1 0 0 =");
@@ -1370,21 +1392,21 @@ void TestCalculator::undo_and_redo_from_the_keyboard()
             on_display ? static_cast<QWidget *>(calculator.label()) : calculator.key("7");
     focused->setFocus();
 
-    QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(focused, Qt::Key_Z, undo_modifiers);
     QCOMPARE(calculator.display(), result);
     QCOMPARE(calculator.label()->styleSheet(), result_look);
     QCOMPARE(calculator.window.entry(), result);
     QCOMPARE(calculator.tooltip(), "1267650600228229401496703205376");
 
-    QTest::keyClick(focused, redo.key(), redo.keyboardModifiers());
+    QTest::keyClick(focused, redo.key(), redo_modifiers);
     QCOMPARE(calculator.display(), QString());
     QCOMPARE(calculator.tooltip(), QString());
 
-    QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(focused, Qt::Key_Z, undo_modifiers);
+    QTest::keyClick(focused, Qt::Key_Z, undo_modifiers);
     QCOMPARE(calculator.display(), "2××100");
     calculator.press("5");
-    QTest::keyClick(focused, redo.key(), redo.keyboardModifiers());
+    QTest::keyClick(focused, redo.key(), redo_modifiers);
     QCOMPARE(calculator.display(), "2××1005");
 }
 
