@@ -17,8 +17,8 @@ if [[ "${1:-}" == test ]]; then
               git diffoscope-minimal autopkgtest)
     # The screen-reader checks: an accessibility bus, an AT-SPI client and a display;
     # and Orca speaking through espeak-ng, on a desktop with a window manager.
-    # xvfb-run, for checks on X11, needs xauth.
-    packages+=(dbus at-spi2-core python3-pyatspi xvfb xauth
+    # xvfb-run, for checks on X11, needs xauth; setxkbmap sets the typing check's layouts.
+    packages+=(dbus at-spi2-core python3-pyatspi xvfb xauth x11-xkb-utils
                orca speech-dispatcher speech-dispatcher-espeak-ng openbox xdotool)
     # The desktop styles that the window's look is compared under.
     packages+=(adwaita-qt6)
