@@ -16,10 +16,13 @@ template<typename State, qsizetype steps, qsizetype inline_slots>
 class History
 {
 public:
-    History() { slots_.emplace_back(); }
+    History() : now_(&slots_.emplace_back()) { }
+    // The current state is held by its address, which lies inside the history itself for
+    // the first slots.
+    Q_DISABLE_COPY_MOVE(History)
 
-    [[nodiscard]] State &now() { return slots_[now_]; }
-    [[nodiscard]] const State &now() const { return slots_[now_]; }
+    [[nodiscard]] State &now() { return *now_; }
+    [[nodiscard]] const State &now() const { return *now_; }
 
     [[nodiscard]] bool can_go_back() const { return back_ > 0; }
     [[nodiscard]] bool can_go_forward() const { return forward_ > 0; }
@@ -27,7 +30,7 @@ public:
     // Only where there is a state to go to.
     void go_back()
     {
-        now_ = (now_ == 0 ? slots_.size() : now_) - 1;
+        now_ = (now_ == slots_.begin() ? slots_.end() : now_) - 1;
         --back_;
         ++forward_;
     }
@@ -44,7 +47,7 @@ public:
     void step()
     {
         // The ring is linear until it holds `steps + 1` slots: a slot is added past the end.
-        if (now_ + 1 == slots_.size() && slots_.size() <= steps)
+        if (now_ + 1 == slots_.end() && slots_.size() <= steps)
             add_slot();
         if (forward_ > 0)
             drop_forward();
@@ -56,27 +59,30 @@ public:
 private:
     void add_slot()
     {
-        if (slots_.size() == slots_.capacity())
+        if (slots_.size() == slots_.capacity()) {
+            const qsizetype slot = now_ - slots_.begin();
             slots_.reserve(steps + 1);
+            now_ = slots_.begin() + slot;
+        }
         slots_.emplace_back();
     }
 
     // Only a step after going back drops anything.
     Q_NEVER_INLINE void drop_forward()
     {
-        for (qsizetype slot = now_; forward_ > 0; --forward_) {
+        for (State *slot = now_; forward_ > 0; --forward_) {
             slot = next(slot);
-            slots_[slot] = State();
+            *slot = State();
         }
     }
 
-    [[nodiscard]] qsizetype next(qsizetype slot) const
+    [[nodiscard]] State *next(State *slot)
     {
-        return slot + 1 == slots_.size() ? 0 : slot + 1;
+        return slot + 1 == slots_.end() ? slots_.begin() : slot + 1;
     }
 
     QVarLengthArray<State, inline_slots> slots_;
-    qsizetype now_ = 0;
+    State *now_;
     // The states kept before the current one and after it.
     qsizetype back_ = 0;
     qsizetype forward_ = 0;
