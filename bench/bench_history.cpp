@@ -2,8 +2,8 @@
 // What undo keeps. A hundred results of a million digits on one keypad, each pasted with
 // its = after C: two steps a result, the fewest that make a new one (the fitted result
 // fills the display, or shows a real), so that the history's hundred steps keep as many
-// whole values as any keys can make them keep. An undo or a redo moves the values from
-// one side to the other without a copy.
+// whole values as any keys can make them keep. An undo or a redo only moves from one
+// kept state to another: no value is copied or moved.
 // The memory that the keypad holds once the results are in, once every step is undone
 // and once every step is redone stays under `bound`; past it the benchmark fails.
 //

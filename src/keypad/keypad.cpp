@@ -523,40 +523,6 @@ std::optional<KeyAnswer> answer_in_memory(QStringView caption, const QString &en
     }
 }
 
-// Whether the answer leaves the calculator other than it is: a step to keep. A fitted
-// result is always a new value, and a key that changes nothing is told by its answer,
-// so that a key costs no comparison of whole states.
-bool changes(const Answer &answer, const QString &entry, bool has_full_value,
-             const Keypad::Display &shown)
-{
-    return std::visit(overloaded{
-                              // An entry's look follows its length: the same text shown
-                              // as an entry has the same look.
-                              [&](const QString &new_entry) {
-                                  return has_full_value || shown.look == Keypad::Look::message
-                                          || entry != new_entry || shown.text != new_entry;
-                              },
-                              [](const FittedResult &) { return true; },
-                              [&](const Failed &failed) {
-                                  return has_full_value || shown.look != Keypad::Look::message
-                                          || !entry.isEmpty()
-                                          || shown.text != text_of(failed.message);
-                              },
-                              [](DisplayFull) { return false; },
-                              [](Unchanged) { return false; },
-                      },
-                      answer);
-}
-
-// Undone, the expression that a result key failed on comes back with its failing place
-// selected, or the caret at it.
-std::optional<Keypad::Selection> failing_place(const Answer &answer)
-{
-    if (const Failed *failed = std::get_if<Failed>(&answer))
-        return Keypad::Selection{ failed->failure.at, failed->failure.at + failed->failure.length };
-    return std::nullopt;
-}
-
 } // namespace
 
 QList<Keypad::Key> Keypad::keys()
@@ -591,49 +557,69 @@ std::optional<QStringView> Keypad::caption_for_key(Qt::Key key)
     return std::nullopt;
 }
 
-void Keypad::show_entry(const QString &entry)
+// All of the state is set, but whether a paste made it: a step's slot may still hold the
+// oldest state.
+void Keypad::show_entry(State &state, const QString &entry)
 {
-    full_value_.reset();
-    failure_.reset();
-    entry_ = entry;
-    shown_.text = entry_;
-    shown_.look = entry_.size() <= large_font_capacity ? Look::large_entry : Look::medium_entry;
+    state.entry = entry;
+    state.full_value.reset();
+    state.shown = entry;
+    state.look = entry.size() <= large_font_capacity ? Look::large_entry : Look::medium_entry;
+    state.failure.reset();
 }
 
 Keypad::Display Keypad::press(QStringView caption)
 {
     apply(caption, Pressed::alone);
-    return shown_;
+    return display();
 }
 
 void Keypad::apply(QStringView caption, Pressed pressed)
 {
-    std::optional<KeyAnswer> answer = answer_in_memory(caption, entry_);
+    State *now = &history_.now();
+    std::optional<KeyAnswer> answer = answer_in_memory(caption, now->entry);
     if (!answer) {
-        shown_.announcement = Announcement::nothing;
+        announcement_ = Announcement::nothing;
         return;
     }
+    announcement_ = answer->announcement;
 
-    if (pressed == Pressed::alone
-        && changes(answer->answer, entry_, full_value_.has_value(), shown_)) {
-        redo_steps_.clear();
-        undo_steps_.push({ handed_over(), failing_place(answer->answer) });
-    }
-    shown_.announcement = answer->announcement;
+    // The state that the answer goes to: a new one when a key pressed alone changes the
+    // calculator. The answer tells whether it does, so that a key costs no comparison of
+    // whole states.
+    const auto answered = [&](bool changed) -> State & {
+        if (changed && pressed == Pressed::alone) {
+            history_.step();
+            now = &history_.now();
+            now->pasted = false;
+        }
+        return *now;
+    };
     std::visit(overloaded{
-                       [&](const QString &entry) { show_entry(entry); },
+                       // An entry's look follows its length: the same text shown as an
+                       // entry has the same look.
+                       [&](const QString &entry) {
+                           show_entry(answered(now->full_value || now->look == Look::message
+                                               || now->entry != entry || now->shown != entry),
+                                      entry);
+                       },
+                       // A fitted result is always a new value.
                        [&](FittedResult &result) {
-                           show_entry(result.shown);
-                           full_value_ = std::move(result.full);
+                           State &state = answered(true);
+                           show_entry(state, result.shown);
+                           state.full_value = std::move(result.full);
                        },
                        [&](Failed &failed) {
-                           entry_.clear();
-                           shown_.text = text_of(failed.message);
-                           shown_.look = Look::message;
-                           full_value_.reset();
-                           failure_ = std::move(failed.failure);
+                           QString shown = text_of(failed.message);
+                           State &state = answered(now->full_value || now->look != Look::message
+                                                   || !now->entry.isEmpty() || now->shown != shown);
+                           state.entry.clear();
+                           state.full_value.reset();
+                           state.shown = std::move(shown);
+                           state.look = Look::message;
+                           state.failure = std::move(failed.failure);
                        },
-                       [this](DisplayFull) { shown_.announcement = Announcement::display_full; },
+                       [this](DisplayFull) { announcement_ = Announcement::display_full; },
                        [](Unchanged) {},
                },
                answer->answer);
@@ -642,94 +628,80 @@ void Keypad::apply(QStringView caption, Pressed pressed)
 std::variant<Keypad::Display, Keypad::PasteRefused> Keypad::paste(QStringView text)
 {
     if (const std::optional<QStringView> character =
-                typing::first_character_without_key(entry_, text))
+                typing::first_character_without_key(entry(), text))
         return PasteRefused{ Refusal::no_key_for_character, character->toString() };
 
     // Typed whole and kept only once all of it fits, as one step.
-    State before = state();
+    State before = history_.now();
     bool pressed = false;
     bool overflowed = false;
-    typing::read_paste(entry_, text, [&](const typing::PastedPress &press) {
+    typing::read_paste(entry(), text, [&](const typing::PastedPress &press) {
         pressed = true;
         if (press.is_caption) {
             apply(press.text, Pressed::in_a_paste);
-            overflowed = shown_.announcement == Announcement::display_full;
-        } else if (entry_.size() + press.text.size() <= capacity) {
-            show_entry(entry_ + press.text.toString());
+            overflowed = announcement_ == Announcement::display_full;
+        } else if (entry().size() + press.text.size() <= capacity) {
+            show_entry(history_.now(), entry() + press.text.toString());
         } else {
             overflowed = true;
         }
         return !overflowed;
     });
     if (overflowed) {
-        restore(std::move(before));
+        history_.now() = std::move(before);
         return PasteRefused{ Refusal::paste_too_long, QString() };
     }
     if (!pressed) {
-        shown_.announcement = Announcement::nothing;
-        return shown_;
+        announcement_ = Announcement::nothing;
+        return display();
     }
-    remember({ std::move(before), std::nullopt });
-    shown_.announcement = Announcement::display;
-    return shown_;
-}
-
-Keypad::State Keypad::state() const
-{
-    return { entry_, full_value_, shown_.text, shown_.look, failure_ };
-}
-
-Keypad::State Keypad::handed_over()
-{
-    return { std::move(entry_), std::move(full_value_), std::move(shown_.text), shown_.look,
-             std::move(failure_) };
+    remember(std::move(before));
+    announcement_ = Announcement::display;
+    return display();
 }
 
 // Whether the calculator is as it was in that state: the look and the whole value first,
 // which tell most changes apart at once.
 bool Keypad::is_in(const State &state) const
 {
-    const bool same_value = full_value_.has_value() == state.full_value.has_value()
-            && (!full_value_ || full_value_->is(*state.full_value));
-    return shown_.look == state.look && same_value && entry_ == state.entry
-            && shown_.text == state.shown;
+    const State &now = history_.now();
+    const bool same_value = now.full_value.has_value() == state.full_value.has_value()
+            && (!now.full_value || now.full_value->is(*state.full_value));
+    return now.look == state.look && same_value && now.entry == state.entry
+            && now.shown == state.shown;
 }
 
-void Keypad::restore(State &&state)
+// The paste's keys changed the current state where it lies: it goes to the step's
+// slot, and the state before the paste comes back to its own.
+void Keypad::remember(State &&before)
 {
-    entry_ = std::move(state.entry);
-    full_value_ = std::move(state.full_value);
-    shown_.text = std::move(state.shown);
-    shown_.look = state.look;
-    failure_ = std::move(state.failure);
-}
-
-void Keypad::remember(Step &&step)
-{
-    if (is_in(step.state))
+    if (is_in(before))
         return;
-    redo_steps_.clear();
-    undo_steps_.push(std::move(step));
+    State after = std::exchange(history_.now(), std::move(before));
+    after.pasted = true;
+    history_.step();
+    history_.now() = std::move(after);
 }
 
 std::optional<Keypad::Restored> Keypad::undo()
 {
-    if (undo_steps_.empty())
+    if (!history_.can_go_back())
         return std::nullopt;
-    Step step = undo_steps_.pop();
-    redo_steps_.push({ state(), step.selection });
-    restore(std::move(step.state));
-    shown_.announcement = Announcement::display;
-    return Restored{ shown_, step.selection };
+    // Undone, the expression that a result key failed on comes back with its failing
+    // place selected, or the caret at it.
+    std::optional<Selection> failing_place;
+    if (const State &left = history_.now(); left.failure && !left.pasted)
+        failing_place = Selection{ left.failure->at, left.failure->at + left.failure->length };
+    history_.go_back();
+    announcement_ = Announcement::display;
+    return Restored{ display(), failing_place };
 }
 
 std::optional<Keypad::Restored> Keypad::redo()
 {
-    if (redo_steps_.empty())
+    if (!history_.can_go_forward())
         return std::nullopt;
-    Step step = redo_steps_.pop();
-    undo_steps_.push({ state(), step.selection });
-    restore(std::move(step.state));
-    shown_.announcement = Announcement::display;
-    return Restored{ shown_, std::nullopt };
+    history_.go_forward();
+    announcement_ = Announcement::display;
+    return Restored{ display(), std::nullopt };
 }

@@ -138,15 +138,18 @@ public:
     // Takes again the step that the last undo took back. A step taken anew after an undo
     // drops what could be redone.
     [[nodiscard]] std::optional<Restored> redo();
-    [[nodiscard]] bool can_undo() const { return !undo_steps_.empty(); }
-    [[nodiscard]] bool can_redo() const { return !redo_steps_.empty(); }
+    [[nodiscard]] bool can_undo() const { return history_.can_go_back(); }
+    [[nodiscard]] bool can_redo() const { return history_.can_go_forward(); }
 
     // The expression as composed so far, or the last result; empty while a message shows.
-    [[nodiscard]] const QString &entry() const { return entry_; }
+    [[nodiscard]] const QString &entry() const { return history_.now().entry; }
 
     // After a result that the display had to fit (cut, or put in exponent form), and
     // until a key changes the display: the value whole. Keys still work on the entry.
-    [[nodiscard]] const std::optional<FullValue> &full_value() const { return full_value_; }
+    [[nodiscard]] const std::optional<FullValue> &full_value() const
+    {
+        return history_.now().full_value;
+    }
 
     // Why a result key showed a message, and where in the entry it failed.
     struct Failure
@@ -166,27 +169,30 @@ public:
     };
 
     // While the message of a failed result key shows, until a key changes the display: why.
-    [[nodiscard]] const std::optional<Failure> &failure() const { return failure_; }
+    [[nodiscard]] const std::optional<Failure> &failure() const { return history_.now().failure; }
 
 private:
     // All that a step changes and an undo brings back. A fitted result's whole value is
     // shared, never copied: a hundred steps hold one number of a million digits once.
     struct State
     {
+        // The calculator as it opens: nothing typed, and 0 shown. A constructor of its own,
+        // so that a step's new slot is not cleared before its members set themselves.
+        State() { }
+
         QString entry;
         std::optional<FullValue> full_value;
-        QString shown;
-        Look look;
+        QString shown = QStringLiteral("0");
+        Look look = Look::large_entry;
         std::optional<Failure> failure;
+        // Whether a paste made this state, rather than a key: undone, a paste places no
+        // caret, even when it ended in a failure.
+        bool pasted = false;
     };
 
-    // A step: the state that it left (on the undo side, the state before it; on the redo
-    // side, the state after it), and where the display's caret goes when it is undone.
-    struct Step
-    {
-        State state;
-        std::optional<Selection> selection;
-    };
+    // The states that a short session passes through are kept inside the keypad: a
+    // dozen, as many as a calculation of a few numbers takes.
+    static constexpr qsizetype inline_states = 12;
 
     // Whether a key is a step of its own, or one of a paste's, which is kept as one step.
     enum class Pressed {
@@ -195,23 +201,20 @@ private:
     };
 
     // Acts on the key with this caption; a key pressed alone that changes the calculator
-    // keeps the state before it as a step.
+    // is a step, which leaves the state before it to go back to.
     void apply(QStringView caption, Pressed pressed);
-    void show_entry(const QString &entry);
-    [[nodiscard]] State state() const;
-    // The state, moved out: only for a key that is about to replace all of it.
-    [[nodiscard]] State handed_over();
+    static void show_entry(State &state, const QString &entry);
+    [[nodiscard]] Display display() const
+    {
+        const State &now = history_.now();
+        return { now.shown, now.look, announcement_ };
+    }
     [[nodiscard]] bool is_in(const State &state) const;
-    void restore(State &&state);
-    // Keeps a step that holds the state before a paste, unless nothing changed.
-    void remember(Step &&step);
+    // Keeps the state before a paste as a step back, unless nothing changed.
+    void remember(State &&before);
 
-    QString entry_;
-    std::optional<FullValue> full_value_;
-    std::optional<Failure> failure_;
-    Display shown_{ QStringLiteral("0"), Look::large_entry };
-    History<Step, history_length> undo_steps_;
-    History<Step, history_length> redo_steps_;
+    History<State, history_length, inline_states> history_;
+    Announcement announcement_ = Announcement::nothing;
 };
 
 #endif

@@ -1400,25 +1400,33 @@ void TestKeypad::undo_takes_back_one_step()
     }
     const Observed after(keypad, shown);
 
-    const std::optional<Keypad::Restored> undone = keypad.undo();
-    QVERIFY(undone);
-    QCOMPARE(undone->display.text, text);
-    QCOMPARE(keypad.entry(), text == "0" ? QString() : text);
-    QCOMPARE(keypad.full_value() ? keypad.full_value()->text() : QString(), full);
-    QCOMPARE(undone->display.announcement, Announcement::display);
-    const std::optional<Keypad::Selection> selection = undone->selection;
-    QCOMPARE(selection.has_value(), selected.has_value());
-    if (selection) {
-        QCOMPARE(selection->anchor, selected->first);
-        QCOMPARE(selection->caret, selected->second);
-    }
-    QVERIFY(keypad.can_redo());
+    // Undone, and undone again after a redo, the step comes back to the same state, with the
+    // same place selected.
+    const auto undo = [&] {
+        const std::optional<Keypad::Restored> undone = keypad.undo();
+        QVERIFY(undone);
+        QCOMPARE(undone->display.text, text);
+        QCOMPARE(keypad.entry(), text == "0" ? QString() : text);
+        QCOMPARE(keypad.full_value() ? keypad.full_value()->text() : QString(), full);
+        QCOMPARE(undone->display.announcement, Announcement::display);
+        const std::optional<Keypad::Selection> selection = undone->selection;
+        QCOMPARE(selection.has_value(), selected.has_value());
+        if (selection) {
+            QCOMPARE(selection->anchor, selected->first);
+            QCOMPARE(selection->caret, selected->second);
+        }
+        QVERIFY(keypad.can_redo());
+    };
+    undo();
+    if (QTest::currentTestFailed())
+        return;
 
     const std::optional<Keypad::Restored> redone = keypad.redo();
     QVERIFY(redone);
     QCOMPARE(Observed(keypad, redone->display), after);
     QCOMPARE(redone->display.announcement, Announcement::display);
     QVERIFY(!keypad.can_redo());
+    undo();
 }
 
 // Random keys, now and then steps back and forth, each run on a fresh keypad, against a
