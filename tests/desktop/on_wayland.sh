@@ -22,9 +22,13 @@ CLIENT
 chmod +x "$runtime/client"
 printf '[core]\nidle-time=0\n[autolaunch]\npath=%s\nwatch=true\n' "$runtime/client" >"$runtime/weston.ini"
 
-XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket=calculator-test \
-    --config="$runtime/weston.ini" >"$runtime/weston.log" 2>&1 \
-    || { cat "$runtime/weston.log" >&2; exit 1; }
+# Within the test's own limit, so that a run that hangs still shows what weston and the
+# program wrote.
+XDG_RUNTIME_DIR=$runtime timeout 45 weston --backend=headless-backend.so \
+    --socket=calculator-test --config="$runtime/weston.ini" >"$runtime/weston.log" 2>&1 \
+    || { status=$?
+         echo "weston ended with $status (124: still running after 45 s)" >&2
+         cat "$runtime/weston.log" "$runtime/output" >&2; exit 1; }
 cat "$runtime/output"
 test -f "$runtime/status" || { echo "weston never ran the program" >&2; cat "$runtime/weston.log" >&2; exit 1; }
 exit "$(cat "$runtime/status")"
