@@ -9,6 +9,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <memory>
 #include <new>
@@ -533,17 +534,62 @@ QList<Keypad::Key> Keypad::keys()
     return all;
 }
 
-std::optional<Keypad::CharacterPress> Keypad::press_for(QChar character, Source source)
+namespace {
+
+constexpr bool holds(QStringView characters, QChar character)
+{
+    for (qsizetype at = 0; at < characters.size(); ++at) {
+        if (characters[at] == character)
+            return true;
+    }
+    return false;
+}
+
+// The first row that takes the character, as its own or, from the keyboard, as one of
+// the keyboard's only, or else that it presses twice.
+constexpr std::optional<Keypad::CharacterPress> search_rows(QChar character, Keypad::Source source)
 {
     for (const KeyRow &row : key_rows) {
         const Keyboard &keyboard = row.keyboard;
-        if (keyboard.written.contains(character)
-            || (source == Source::keyboard && keyboard.keyboard_only.contains(character)))
-            return CharacterPress{ row.caption, 1 };
-        if (keyboard.twice.contains(character))
-            return CharacterPress{ row.caption, 2 };
+        if (holds(keyboard.written, character)
+            || (source == Keypad::Source::keyboard && holds(keyboard.keyboard_only, character)))
+            return Keypad::CharacterPress{ row.caption, 1 };
+        if (holds(keyboard.twice, character))
+            return Keypad::CharacterPress{ row.caption, 2 };
     }
     return std::nullopt;
+}
+
+// Typed and pasted characters are ASCII but for a few: theirs are looked up in a table
+// that the search above makes when the program is built, rather than searched for
+// across every row at each key.
+constexpr char16_t ascii_end = 128;
+using AsciiPresses = std::array<std::optional<Keypad::CharacterPress>, ascii_end>;
+
+constexpr AsciiPresses ascii_presses(Keypad::Source source)
+{
+    AsciiPresses presses{};
+    for (char16_t code = 0; code < ascii_end; ++code)
+        presses[code] = search_rows(QChar(code), source);
+    return presses;
+}
+
+constexpr AsciiPresses keyboard_ascii_presses = ascii_presses(Keypad::Source::keyboard);
+constexpr AsciiPresses written_ascii_presses = ascii_presses(Keypad::Source::written);
+
+} // namespace
+
+std::optional<Keypad::CharacterPress> Keypad::press_for(QChar character, Source source)
+{
+    if (character.unicode() >= ascii_end)
+        return search_rows(character, source);
+    switch (source) {
+    case Source::keyboard:
+        return keyboard_ascii_presses[character.unicode()];
+    case Source::written:
+        return written_ascii_presses[character.unicode()];
+    }
+    Q_UNREACHABLE();
 }
 
 std::optional<QStringView> Keypad::caption_for_key(Qt::Key key)
