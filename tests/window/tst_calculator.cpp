@@ -122,6 +122,28 @@ char *toString(const Outcome &outcome)
                                    .arg(outcome.display, outcome.style_sheet, outcome.entry));
 }
 
+// Whether an object has received an event of one type.
+class EventSeen : public QObject
+{
+public:
+    EventSeen(QObject *watched, QEvent::Type type) : type_(type)
+    {
+        watched->installEventFilter(this);
+    }
+    [[nodiscard]] bool seen() const { return seen_; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        seen_ = seen_ || event->type() == type_;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    bool seen_ = false;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
@@ -1457,6 +1479,14 @@ void TestCalculator::undo_and_redo_in_the_display_menu()
 void TestCalculator::closing_the_window_ends_the_event_loop()
 {
     Calculator calculator;
+    // Closed while the compositor still owes it a frame, a window of Qt 6.4's Wayland
+    // client now and then takes the process down (a frame's callback freed by one thread
+    // as another hands it on). A user closes a window shown a while: this one closes once
+    // the update it asks for comes, which Wayland's next frame brings.
+    QWindow *shown = calculator.window.windowHandle();
+    const EventSeen update(shown, QEvent::UpdateRequest);
+    shown->requestUpdate();
+    QTRY_VERIFY(update.seen());
     QTimer::singleShot(0, &calculator.window, &QWidget::close);
     QCOMPARE(QApplication::exec(), 0);
 }
