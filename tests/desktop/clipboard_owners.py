@@ -27,8 +27,11 @@ from private_desktop import end_on_termination, focus_window, notice_words, star
     start_accessibility_bus, start_display, start_with_accessibility, wait_until, xdotool
 
 TIMEOUT = 30  # seconds, for each thing the check waits for
-# How soon a key, or the display's menu, must be answered whatever the clipboard does.
+# How soon a key, or the display's menu, must be answered whatever the clipboard does,
+# from when xdotool has handed it to X: starting xdotool may take a loaded machine longer.
 ANSWERED_WITHIN = 0.2  # seconds
+# How many times the paste of 100 MB is tried while its owner is too slow to answer.
+PASTE_TRIES = 3
 # How much the calculator's peak memory may grow while it refuses 100 MB.
 LARGEST_GROWTH = 16 << 20  # bytes
 LARGE_CLIPBOARD = 100_000_000  # characters
@@ -93,7 +96,11 @@ def main(program, owner_program):
             return next((event for event in events[since:] if wanted(event)), None)
 
         def wait_for_event(since, wanted, what):
-            wait_until(lambda: first_event(since, wanted) is not None, lambda: what, TIMEOUT)
+            # What was shown meanwhile tells what came instead.
+            wait_until(lambda: first_event(since, wanted) is not None,
+                       lambda: f"{what}; shown meanwhile: "
+                               f"{[event[3] for event in events[since:] if event[1] == 'shown']}",
+                       TIMEOUT)
             return first_event(since, wanted)
 
         def note(phrase):
@@ -108,8 +115,8 @@ def main(program, owner_program):
             the menu took to show."""
             point_at_display()
             since = len(events)
-            sent = time.monotonic()
             xdotool("click", "3")
+            sent = time.monotonic()
             shown = wait_for_event(since, lambda event: event[1] == "shown"
                                    and event[4] == pyatspi.ROLE_POPUP_MENU,
                                    "the display's menu never opened")
@@ -134,7 +141,7 @@ def main(program, owner_program):
             wait_until(menu_took_down, lambda: "the display's menu never took the keyboard",
                        TIMEOUT)
             xdotool("key", "Escape")
-            return shown[0] - sent
+            return max(shown[0] - sent, 0.0)
 
         # An owner that never answers: Ctrl+V, and the middle click on the display that
         # pastes X11's selection, each followed by a digit.
@@ -146,12 +153,12 @@ def main(program, owner_program):
             since = len(events)
             pasted = time.monotonic()
             xdotool(*paste)
-            sent = time.monotonic()
             xdotool("key", digit)
+            sent = time.monotonic()
             typed = wait_for_event(since, lambda event: event[2] == display and event[3] == shown,
                                    f"{shown} never showed")
             refused = wait_for_event(since, note(NOT_ANSWERING), f"no note «{NOT_ANSWERING}»")
-            key_answers.append(typed[0] - sent)
+            key_answers.append(max(typed[0] - sent, 0.0))
             assert typed[0] < refused[0], f"the {digit} waited for the clipboard"
             assert key_answers[-1] < ANSWERED_WITHIN, f"the {digit} took {key_answers[-1]:.3f} s"
             assert text.getText(0, -1) == shown, f"the display shows «{text.getText(0, -1)}»"
@@ -169,10 +176,19 @@ def main(program, owner_program):
         large_menu = open_menu()
         assert large_menu < ANSWERED_WITHIN, f"the menu took {large_menu:.3f} s"
         before = peak_memory(calculator)
-        since = len(events)
-        sent = time.monotonic()
-        xdotool("key", "ctrl+v")
-        refused = wait_for_event(since, note(TOO_LONG), f"no note «{TOO_LONG}»")
+        # The owner writes its 100 MB out anew for each request, which a loaded machine may
+        # stretch past the second that the reader waits for an answer: the paste is then
+        # tried again, as a user would.
+        for _ in range(PASTE_TRIES):
+            since = len(events)
+            sent = time.monotonic()
+            xdotool("key", "ctrl+v")
+            refused = wait_for_event(
+                    since, lambda event: note(TOO_LONG)(event) or note(NOT_ANSWERING)(event),
+                    f"no note «{TOO_LONG}»")
+            if refused[3] == TOO_LONG:
+                break
+        assert refused[3] == TOO_LONG, f"{PASTE_TRIES} pastes of 100 MB found the owner silent"
         large_paste = refused[0] - sent
         growth = peak_memory(calculator) - before
         assert growth < LARGEST_GROWTH, f"the peak memory grew by {growth} bytes"
