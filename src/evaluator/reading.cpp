@@ -267,45 +267,41 @@ using Open = std::variant<Binary, Negation, Group, Call>;
 // the memory a deep text touches costs more than the computing.
 static_assert(sizeof(Open) == 2);
 
-// The values of the operands read and not yet taken by their operators. The two read last
-// stay Numbers, ready for an operation, in two rooms that take turns at the top; those below
-// them, each waiting for its operator, are packed in 9 bytes (a machine integer's or a real's
-// bits, and its kind) rather than a Number's 24, and a GMP integer among them keeps its
-// limbs apart.
+// The values of the operands read and not yet taken by their operators. The four read last
+// stay Numbers, ready for an operation, in rooms that the values take in turn: a typical line
+// never holds more at once. Those below them, each waiting for its operator, are packed in 9
+// bytes (a machine integer's or a real's bits, and its kind) rather than a Number's 24, and a
+// GMP integer among them keeps its limbs apart.
 class Values
 {
 public:
     // Room for a new value on top, which becomes the one read last.
     Number &push()
     {
-        if (held_ == 2)
-            pack(rooms_[top_ ^ 1]);
-        if (held_ > 0)
-            top_ ^= 1;
-        held_ = held_ == 2 ? 2 : held_ + 1;
-        return rooms_[top_];
+        if (count_ >= room_count)
+            pack(room(count_ - room_count));
+        ++count_;
+        return top();
     }
 
-    Number &top() { return rooms_[top_]; }
-    Number take_top() { return std::move(rooms_[top_]); }
+    Number &top() { return room(count_ - 1); }
+    Number take_top() { return std::move(top()); }
 
     // Operates on the value below the top and the top; the result takes both places.
     template<typename Operation>
     Step combine(Operation operation)
     {
-        const Step step = operation(rooms_[top_ ^ 1], rooms_[top_]);
-        top_ ^= 1;
-        if (kinds_.empty())
-            held_ = 1;
-        else
-            unpack(rooms_[top_ ^ 1]);
+        const Step step = operation(room(count_ - 2), top());
+        --count_;
+        if (count_ >= room_count)
+            unpack(room(count_ - room_count));
         return step;
     }
 
     // Empties the stack.
     void clear()
     {
-        held_ = 0;
+        count_ = 0;
         kinds_.clear();
         words_.clear();
         bigs_.clear();
@@ -330,6 +326,11 @@ public:
 private:
     enum class Kind : std::uint8_t { small, big, real };
 
+    static constexpr std::size_t room_count = 4;
+
+    // The room of the value at this position from the bottom, while it is among the last read.
+    Number &room(std::size_t position) { return rooms_[position % room_count]; }
+
     void pack(Number &value)
     {
         std::visit(overloaded{
@@ -351,29 +352,28 @@ private:
                    value);
     }
 
-    void unpack(Number &room)
+    void unpack(Number &into)
     {
         const Kind kind = kinds_.back();
         kinds_.pop_back();
         if (kind == Kind::big) {
-            room = std::move(bigs_.back());
+            into = std::move(bigs_.back());
             bigs_.pop_back();
             return;
         }
         const std::uint64_t bits = words_.back();
         words_.pop_back();
         if (kind == Kind::small) {
-            room = static_cast<std::int64_t>(bits);
+            into = static_cast<std::int64_t>(bits);
             return;
         }
         double real = 0;
         std::memcpy(&real, &bits, sizeof real);
-        room = real;
+        into = real;
     }
 
-    Number rooms_[2];
-    std::uint8_t top_ = 0;
-    std::uint8_t held_ = 0; // values in rooms_
+    Number rooms_[room_count];
+    std::size_t count_ = 0; // values held, packed or not
     std::vector<Kind> kinds_;
     std::vector<std::uint64_t> words_;
     std::vector<mpz_class> bigs_;
