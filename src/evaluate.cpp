@@ -196,14 +196,18 @@ int answer_every_line(Why why)
         const ssize_t count = read_in(piece, sizeof piece);
         if (count < 0)
             return stopped("read", errno);
-        if (count == 0)
-            break;
+        const bool ended = count == 0;
         // What was read before holds no "\n": only the new piece is searched, so that a
         // long line costs time in proportion to its length.
         const std::size_t searched = input.size();
-        input.append(piece, static_cast<std::size_t>(count));
+        if (!ended)
+            input.append(piece, static_cast<std::size_t>(count));
+        else if (!input.empty())
+            input += '\n'; // a last line without its "\n" is answered too
 
         // Only "\n" ends a line: any other byte, "\r" included, belongs to the expression.
+        // Every line is answered here, the last one too: the answer is then compiled into
+        // this loop, where a call of its own cost each line 20 instructions more.
         const std::string_view read = input;
         std::size_t line_start = 0;
         for (std::size_t end = read.find('\n', searched); end != std::string_view::npos;
@@ -212,10 +216,9 @@ int answer_every_line(Why why)
             line_start = end + 1;
         }
         input.erase(0, line_start);
+        if (ended)
+            break;
     }
-    // A last line without its "\n" is answered too.
-    if (!input.empty())
-        append_answer(output, input, why);
     if (const int error = write_out(output))
         return stopped("write", error);
     return EXIT_SUCCESS;

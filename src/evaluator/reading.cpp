@@ -111,6 +111,9 @@ public:
 
     Token peek() const { return Scanner(*this).scan().token; }
 
+    // Where the lexeme scanned last ends.
+    const char *read_to() const { return next_; }
+
 private:
     bool doubled() const { return next_ + 1 < end_ && next_[1] == next_[0]; }
 
@@ -267,45 +270,41 @@ using Open = std::variant<Binary, Negation, Group, Call>;
 // the memory a deep text touches costs more than the computing.
 static_assert(sizeof(Open) == 2);
 
-// The values of the operands read and not yet taken by their operators. The two read last
-// stay Numbers, ready for an operation, in two rooms that take turns at the top; those below
-// them, each waiting for its operator, are packed in 9 bytes (a machine integer's or a real's
-// bits, and its kind) rather than a Number's 24, and a GMP integer among them keeps its
-// limbs apart.
+// The values of the operands read and not yet taken by their operators. The four read last
+// stay Numbers, ready for an operation, in rooms that the values take in turn: a typical line
+// never holds more at once. Those below them, each waiting for its operator, are packed in 9
+// bytes (a machine integer's or a real's bits, and its kind) rather than a Number's 24, and a
+// GMP integer among them keeps its limbs apart.
 class Values
 {
 public:
     // Room for a new value on top, which becomes the one read last.
     Number &push()
     {
-        if (held_ == 2)
-            pack(rooms_[top_ ^ 1]);
-        if (held_ > 0)
-            top_ ^= 1;
-        held_ = held_ == 2 ? 2 : held_ + 1;
-        return rooms_[top_];
+        if (count_ >= room_count)
+            pack(room(count_ - room_count));
+        ++count_;
+        return top();
     }
 
-    Number &top() { return rooms_[top_]; }
-    Number take_top() { return std::move(rooms_[top_]); }
+    Number &top() { return room(count_ - 1); }
+    Number take_top() { return std::move(top()); }
 
     // Operates on the value below the top and the top; the result takes both places.
     template<typename Operation>
     Step combine(Operation operation)
     {
-        const Step step = operation(rooms_[top_ ^ 1], rooms_[top_]);
-        top_ ^= 1;
-        if (kinds_.empty())
-            held_ = 1;
-        else
-            unpack(rooms_[top_ ^ 1]);
+        const Step step = operation(room(count_ - 2), top());
+        --count_;
+        if (count_ >= room_count)
+            unpack(room(count_ - room_count));
         return step;
     }
 
     // Empties the stack.
     void clear()
     {
-        held_ = 0;
+        count_ = 0;
         kinds_.clear();
         words_.clear();
         bigs_.clear();
@@ -330,6 +329,11 @@ public:
 private:
     enum class Kind : std::uint8_t { small, big, real };
 
+    static constexpr std::size_t room_count = 4;
+
+    // The room of the value at this position from the bottom, while it is among the last read.
+    Number &room(std::size_t position) { return rooms_[position % room_count]; }
+
     void pack(Number &value)
     {
         std::visit(overloaded{
@@ -351,29 +355,28 @@ private:
                    value);
     }
 
-    void unpack(Number &room)
+    void unpack(Number &into)
     {
         const Kind kind = kinds_.back();
         kinds_.pop_back();
         if (kind == Kind::big) {
-            room = std::move(bigs_.back());
+            into = std::move(bigs_.back());
             bigs_.pop_back();
             return;
         }
         const std::uint64_t bits = words_.back();
         words_.pop_back();
         if (kind == Kind::small) {
-            room = static_cast<std::int64_t>(bits);
+            into = static_cast<std::int64_t>(bits);
             return;
         }
         double real = 0;
         std::memcpy(&real, &bits, sizeof real);
-        room = real;
+        into = real;
     }
 
-    Number rooms_[2];
-    std::uint8_t top_ = 0;
-    std::uint8_t held_ = 0; // values in rooms_
+    Number rooms_[room_count];
+    std::size_t count_ = 0; // values held, packed or not
     std::vector<Kind> kinds_;
     std::vector<std::uint64_t> words_;
     std::vector<mpz_class> bigs_;
@@ -392,6 +395,8 @@ private:
     static constexpr std::size_t kept_room = 1024;
 
     [[nodiscard]] bool well_formed_to_the_end();
+    // Reads one more lexeme, where the reader stands. Malformed when false.
+    [[nodiscard]] bool read_lexeme(const Lexeme &lexeme);
 
     // After an operand: operator | "(" [sum] ")" | ")" | end. Malformed when false.
     [[nodiscard]] bool operand_follows(const Lexeme &lexeme);
@@ -402,11 +407,20 @@ private:
     [[nodiscard, gnu::cold, gnu::noinline]] bool no_operator(const Lexeme &lexeme);
     void open_binary(const Lexeme &lexeme);
     // call := primary "(" [sum] ")": the callee is a function, or nothing that can be called.
-    void open_call(const Function *function, const Lexeme &callee, const Lexeme &open);
+    void open_call(const Function *function, const Lexeme &open);
     // ")" closes the innermost group or call; malformed when none is open.
     [[nodiscard]] bool close(const Lexeme &lexeme);
     // Computes every operator on top of the stack that binds at least this tightly.
     void reduce(int least_binding);
+    // Puts an entry on the stack, counted in opened_. The entry is made in place: an Open made
+    // apart and copied in is stored a byte and loaded two, a load that waits for the store
+    // (deep brackets took 8 % longer).
+    template<typename Entry>
+    void keep_open(Entry entry)
+    {
+        open_.emplace_back(entry);
+        ++opened_;
+    }
 
     // The place of a lexeme in the text.
     [[nodiscard]] std::size_t offset_of(std::string_view part) const
@@ -417,14 +431,13 @@ private:
     {
         return { reason, offset_of(part), part.size() };
     }
-    // The lexeme that starts at this offset, where an operator's or a callee's failure is
-    // told: found again only when one fails.
-    [[nodiscard]] std::string_view lexeme_at(std::size_t offset) const
-    {
-        return Scanner(text_.substr(offset)).scan().text;
-    }
-    void compute(Step step, std::size_t at);
-    void push(Number value);
+    // The result of the operator or the call on top of the stack, computed as the lexeme just
+    // read ends its operand. Its failure is told at the lexeme that opened the entry, which is
+    // found only then (placed_failure).
+    void compute(Step step);
+    [[gnu::cold, gnu::noinline]] void fail_at_opener(Reason reason);
+    // The first failure met computing, at its place.
+    [[nodiscard, gnu::cold, gnu::noinline]] Fault placed_failure();
     [[gnu::cold, gnu::noinline]] void fail(Reason reason, std::string_view part);
     [[nodiscard, gnu::cold, gnu::noinline]] bool malformed(Reason reason, std::string_view part);
 
@@ -443,9 +456,9 @@ private:
     }
     Expecting expecting_ = Expecting::operand;
     std::vector<Open> open_;
-    // Where each binary operator and each function's name on open_ stands in the text, in
-    // their order, for a failure of its computation.
-    std::vector<std::size_t> places_;
+    // How many entries were ever put on open_: reading the text again, it tells which lexemes
+    // put one there (placed_failure).
+    std::size_t opened_ = 0;
     // Until the first failure, the value of every operand read and not yet taken by its
     // operator: each binary operator on open_ has its left operand here, and the operand
     // read last is on top. From the first failure on, nothing is computed or pushed, so the
@@ -454,6 +467,15 @@ private:
     // The first failure met computing; the text is still read to its end, since a
     // malformed text is malformed whatever its computation met.
     std::optional<Fault> failure_;
+    // When an operator or a call failed first: the depth of its entry on open_, and where the
+    // lexeme that ended its operand ends. Its opener is found again from these only when the
+    // failure is told, so that reading keeps no operator's place.
+    struct FailedEntry
+    {
+        std::size_t depth;
+        const char *until;
+    };
+    std::optional<FailedEntry> failed_entry_;
     std::optional<Fault> malformation_;
     Budget budget_;
 };
@@ -464,14 +486,14 @@ Outcome Reader::read(std::string_view text)
     scanner_ = Scanner(text);
     expecting_ = Expecting::operand;
     open_.clear();
-    places_.clear();
     values_.clear();
     failure_.reset();
+    failed_entry_.reset();
     malformation_.reset();
     budget_ = Budget();
 
     Outcome outcome = well_formed_to_the_end()
-            ? (failure_ ? Outcome(*failure_) : Outcome(values_.take_top()))
+            ? (failure_ ? Outcome(placed_failure()) : Outcome(values_.take_top()))
             : Outcome(*malformation_);
 
     // Big integers are freed now rather than at the next text, and the room of an
@@ -479,8 +501,6 @@ Outcome Reader::read(std::string_view text)
     values_.release(kept_room);
     if (open_.capacity() > kept_room)
         open_ = {};
-    if (places_.capacity() > kept_room)
-        places_ = {};
     return outcome;
 }
 
@@ -489,11 +509,15 @@ bool Reader::well_formed_to_the_end()
 {
     for (;;) {
         const Lexeme lexeme = scanner_.scan();
-        const bool well_formed =
-                expecting_ == Expecting::operand ? operand_comes(lexeme) : operand_follows(lexeme);
+        const bool well_formed = read_lexeme(lexeme);
         if (!well_formed || lexeme.token == Token::end)
             return well_formed;
     }
+}
+
+bool Reader::read_lexeme(const Lexeme &lexeme)
+{
+    return expecting_ == Expecting::operand ? operand_comes(lexeme) : operand_follows(lexeme);
 }
 
 bool Reader::operand_comes(const Lexeme &lexeme)
@@ -502,10 +526,10 @@ bool Reader::operand_comes(const Lexeme &lexeme)
     case Token::plus:
         return true; // the identity
     case Token::minus:
-        open_.emplace_back(Negation{});
+        keep_open(Negation{});
         return true;
     case Token::open:
-        open_.emplace_back(Group{});
+        keep_open(Group{});
         return true;
     case Token::integer:
         if (!failure_) {
@@ -514,12 +538,13 @@ bool Reader::operand_comes(const Lexeme &lexeme)
         }
         break;
     case Token::real:
-        push(real_literal(lexeme.text));
+        if (!failure_)
+            values_.push() = real_literal(lexeme.text);
         break;
     case Token::name:
         if (const Function *function = function_named(lexeme.text);
             function && scanner_.peek() == Token::open) {
-            open_call(function, lexeme, scanner_.scan());
+            open_call(function, scanner_.scan());
             return true;
         }
         // Any other name is no value; inf and nan are what the text form writes for
@@ -556,7 +581,7 @@ bool Reader::operand_follows(const Lexeme &lexeme)
         // Only a function's name can be called; calling anything else fails once the
         // callee is computed, before its argument is.
         fail(Reason::call_of_non_function, lexeme.text);
-        open_call(nullptr, lexeme, lexeme);
+        open_call(nullptr, lexeme);
         return true;
     case Token::close:
         return close(lexeme);
@@ -619,19 +644,19 @@ bool Reader::no_operator(const Lexeme &lexeme)
 
 // Before an operator waits for its right operand, the operators before it that take their
 // operands first are computed: those that bind tighter, and those that bind as tightly when
-// its binding groups left to right.
-void Reader::open_binary(const Lexeme &lexeme)
+// its binding groups left to right. Declared inline: since a failure reads the text again
+// (placed_failure), the compiler kept it apart otherwise, a call for every operator.
+inline void Reader::open_binary(const Lexeme &lexeme)
 {
     const BinaryOperator binary = binary_operator(lexeme.token).value();
     reduce(binary.grouping == Grouping::left_to_right ? binary.binding : binary.binding + 1);
-    open_.emplace_back(Binary{ lexeme.token });
-    places_.push_back(offset_of(lexeme.text));
+    keep_open(Binary{ lexeme.token });
     expecting_ = Expecting::operand;
 }
 
 // A call of what is no function has failed already: its argument is only read, as a
 // group's is.
-void Reader::open_call(const Function *function, const Lexeme &callee, const Lexeme &open)
+void Reader::open_call(const Function *function, const Lexeme &open)
 {
     if (scanner_.peek() == Token::close) {
         scanner_.scan();
@@ -639,12 +664,10 @@ void Reader::open_call(const Function *function, const Lexeme &callee, const Lex
         expecting_ = Expecting::operator_or_end;
         return;
     }
-    if (function) {
-        open_.emplace_back(Call{ static_cast<std::uint8_t>(function - std::begin(functions)) });
-        places_.push_back(offset_of(callee.text));
-    } else {
-        open_.emplace_back(Group{});
-    }
+    if (function)
+        keep_open(Call{ static_cast<std::uint8_t>(function - std::begin(functions)) });
+    else
+        keep_open(Group{});
     expecting_ = Expecting::operand;
 }
 
@@ -654,11 +677,8 @@ bool Reader::close(const Lexeme &lexeme)
     // Every operator down to the innermost parenthesis is computed: that parenthesis is on top.
     if (open_.empty())
         return malformed(Reason::unopened_bracket, lexeme.text);
-    if (const auto *call = std::get_if<Call>(&open_.back())) {
-        if (!failure_)
-            compute(functions[call->function].apply(values_.top()), places_.back());
-        places_.pop_back();
-    }
+    if (const auto *call = std::get_if<Call>(&open_.back()); call && !failure_)
+        compute(functions[call->function].apply(values_.top()));
     open_.pop_back();
     return true;
 }
@@ -672,22 +692,20 @@ void Reader::reduce(int least_binding)
                             const BinaryOperator binary = binary_operator(open.token).value();
                             if (binary.binding < least_binding)
                                 return false;
-                            open_.pop_back();
                             if (!failure_) {
                                 compute(values_.combine([&](Number &left, const Number &right) {
                                     return binary.apply(left, right, budget_);
-                                }),
-                                        places_.back());
+                                }));
                             }
-                            places_.pop_back();
+                            open_.pop_back();
                             return true;
                         },
                         [this, least_binding](Negation) {
                             if (negation_binding < least_binding)
                                 return false;
-                            open_.pop_back();
                             if (!failure_)
-                                compute(negate(values_.top()), 0);
+                                compute(negate(values_.top()));
+                            open_.pop_back();
                             return true;
                         },
                         // Only its close takes a parenthesis off.
@@ -700,16 +718,41 @@ void Reader::reduce(int least_binding)
     }
 }
 
-void Reader::compute(Step step, std::size_t at)
+void Reader::compute(Step step)
 {
     if (step)
-        fail(*step, lexeme_at(at));
+        fail_at_opener(*step);
 }
 
-void Reader::push(Number value)
+void Reader::fail_at_opener(Reason reason)
 {
-    if (!failure_)
-        values_.push() = std::move(value);
+    failure_ = Fault{ reason, 0, 0 }; // its place found by placed_failure
+    failed_entry_ = FailedEntry{ open_.size() - 1, scanner_.read_to() };
+}
+
+// An entry's opener is found by reading the text again, computing nothing, up to where its
+// failure was met: the last lexeme to put an entry at its depth.
+Fault Reader::placed_failure()
+{
+    if (!failed_entry_)
+        return *failure_;
+    const FailedEntry entry = *failed_entry_;
+    // From the start of the text, and as after a failure: nothing is computed, only the
+    // stack is followed.
+    scanner_ = Scanner(text_);
+    expecting_ = Expecting::operand;
+    open_.clear();
+    std::string_view opener;
+    // The opener's operand lies between it and the lexeme that ended the operand: the opener
+    // ends before that one does.
+    for (Lexeme lexeme = scanner_.scan(); lexeme.text.data() + lexeme.text.size() < entry.until;
+         lexeme = scanner_.scan()) {
+        const std::size_t opened = opened_;
+        static_cast<void>(read_lexeme(lexeme)); // well formed: the text was read this far
+        if (opened_ > opened && open_.size() == entry.depth + 1)
+            opener = lexeme.text;
+    }
+    return fault(failure_->reason, opener);
 }
 
 void Reader::fail(Reason reason, std::string_view part)

@@ -751,6 +751,13 @@ void TestEvaluator::reasons_and_places_data()
     // The first place where the text stops being an expression, whatever was computed.
     fails("malformed wins over a division by zero", "1/0+", Reason::missing_operand, 3, 1);
     fails("first failure computed wins", "sqrt(-1)+1/0", Reason::negative_square_root, 0, 4);
+    // The operator or the function's name whose computation failed, among others like it.
+    fails("operator after another one as deep", "2*3/0", Reason::division_by_zero, 3, 1);
+    fails("operator ended by the next one", "1/0+2", Reason::division_by_zero, 1, 1);
+    fails("operand ending in a bracket", "1/(2-2)", Reason::division_by_zero, 1, 1);
+    fails("operand after a plus sign", "1/+0", Reason::division_by_zero, 1, 1);
+    fails("power under a minus sign", "-0**-1", Reason::zero_to_negative_power, 2, 2);
+    fails("call in an argument", "sqrt(1+sqrt(-1))", Reason::negative_square_root, 7, 4);
 }
 
 void TestEvaluator::reasons_and_places()
